@@ -1,0 +1,45 @@
+// The process-wide state of an analysis, one instance owned by the window and passed by reference.
+#pragma once
+
+#include "platform/matcher.h"
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+using TextList = std::vector<std::string>;
+
+// All texts are GBK byte strings.
+struct SharedState {
+    // The one matcher of the scrapers; its case-insensitive switch is left off between users.
+    Matcher SharedMatcher;
+    // Site of the current analysis; -1 = not recognised, 0 before the first analysis.
+    int SiteCode = 0;
+    // Stop request for every loop: set once when the window closes, never cleared. Atomic
+    // because the downloader's thread reads it too.
+    std::atomic<bool> CancelFlag{false};
+    // Key text of the pattern cipher (a setting; its default is the built-in value).
+    std::string KeyText = INKREEL_KEY_TEXT;
+
+    TextList ChapterNames; // newest first
+    TextList ChapterUrls;  // parallel to ChapterNames
+    TextList PageLinks;    // picture links of one chapter
+    TextList AllLinks;     // link lines of every ticked chapter, the input of every delivery
+    TextList PictureServers;
+
+    bool LstMark = false;   // the list-file button started the current link collection
+    std::string LastUrl;    // trimmed address of the analysis that stands; "" when none
+    std::string CtcPrefix;  // telecom picture-server prefix of the current chapter
+    std::string CncPrefix;  // netcom picture-server prefix of the current chapter
+    std::string CtcServer;  // kept once fetched
+    std::string CncServer;
+    std::string PictureCookie;
+    std::string Site8Referer;
+    std::string Site5PictureServer;
+    std::string Site5HostPrefix;
+    std::string PictureServerText; // "|"-separated server prefixes
+    int DownloadIndex = 0;
+    long long DownloadSize = 0;
+    bool InFavorites = false;
+    int SavedHeight = 0;
+};

@@ -1,0 +1,9 @@
+// The gunzip attempt pages of some sites need: decode a gzip member if it is one.
+#pragma once
+
+#include <string>
+
+// Decodes body + "__" as a gzip member (header magic not checked, optional fields skipped,
+// raw inflate through a 32768-byte buffer up to the end of the deflate stream, trailer ignored).
+// On success the body is replaced and true returned; on any failure the body stays as it was.
+bool GunzipAttempt(std::string& body);

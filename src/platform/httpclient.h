@@ -1,0 +1,96 @@
+// HTTP client over libcurl, used as the page client and as the download client.
+#pragma once
+
+#include "platform/errors.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+// Behaviour the scrapers rely on:
+// - a failed request throws HttpError (status of the response, or -1 when none came: no
+//   connection, read time-out, abort); a connection failure leaves lastStatus() unchanged;
+// - any status other than 2xx fails, and so does a redirect while following is off
+//   (its Location stays readable through responseHeader());
+// - the body of an error response is not delivered; an empty body leaves the caller's body
+//   as it was; a transfer broken off midway leaves the part received in the body;
+// - HTTP/1.0 with "Connection: close" closes the connection after every request; HTTP/1.1
+//   keep-alive reuses one connection;
+// - while a request waits, the pump callback runs every few milliseconds; disconnect(), from the
+//   pump or from another thread, makes the waiting request fail at once.
+class HttpClient {
+public:
+    using FormFields = std::vector<std::pair<std::string, std::string>>;
+    struct Progress {
+        std::function<void(std::int64_t expected)> workBegin; // expected length, -1 unknown
+        std::function<void(std::int64_t received)> work;      // bytes received so far
+        std::function<void()> workEnd;
+    };
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Request settings. Header values lose any CR and LF.
+    void setHttp11(bool on);
+    bool http11() const;
+    void setConnectionHeader(const std::string& value); // "" = not sent
+    std::string connectionHeader() const;
+    void setUserAgent(const std::string& value);
+    std::string userAgent() const;
+    void setReferer(const std::string& value);
+    std::string referer() const;
+    void setAccept(const std::string& value);
+    void setContentType(const std::string& value);
+    void setRange(const std::string& value); // e.g. "bytes=99-"; "" = not sent
+    // Extra "Name: value" lines sent with every request.
+    void setCustomHeaders(const std::vector<std::string>& lines);
+    std::vector<std::string> customHeaders() const;
+    void clearCustomHeaders();
+
+    void setFollowRedirects(bool on, int maximum);
+    bool followRedirects() const;
+    int redirectMaximum() const;
+    void setReadTimeoutMs(int ms); // counts from the last byte received
+    int readTimeoutMs() const;
+    // Empty host: no proxy.
+    void setProxy(const std::string& host, int port);
+    std::string proxyHost() const;
+    int proxyPort() const;
+
+    // Called every few milliseconds while a request waits (on the requesting thread).
+    void setPump(std::function<void()> pump);
+    void setProgress(Progress progress);
+
+    // GET; the body replaces `body` when it is not empty. Throws HttpError on failure.
+    void get(const std::string& url, std::string& body);
+    // GET streaming the body to `sink` as it arrives (error bodies are not passed on).
+    void get(const std::string& url, const std::function<void(std::string_view)>& sink);
+    // POST of form fields as application/x-www-form-urlencoded, names repeated in order.
+    void post(const std::string& url, const FormFields& fields, std::string& body);
+
+    // Status of the last response; -1 before any response.
+    int lastStatus() const;
+    // Raw header lines of the last response (status line first, no CR LF).
+    std::vector<std::string> responseHeaderLines() const;
+    // Value of the first header of that name in the last response ("" when absent).
+    std::string responseHeader(const std::string& name) const;
+
+    // True while a kept-alive connection is open.
+    bool connected() const;
+    // Closes the connection; a request waiting on it fails at once. Safe from any thread.
+    void disconnect();
+
+    // The client's URL encoder: keeps the address readable, escapes what may not stand in a URL.
+    static std::string encodeUrl(const std::string& url);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,21 @@
+// The user's settings as values, and the settings file they are loaded from and saved to.
+#pragma once
+
+#include <string>
+
+// One field per key of the settings file; the window copies them to and from its controls.
+// Texts are GBK.
+struct Settings {
+    std::string lstpatch;        // save folder, with its trailing "/"
+    bool lstmode1 = false;       // separate list files (lstmode2, merged, is the opposite)
+    bool ctcset = true;          // telecom line (cncset, netcom, is the opposite)
+    bool renameset = true;
+    bool AutoCheckall = false;
+    bool Skipdown = true;
+    std::string ErrorMax = "5";  // the box's text; read back held within 5 to 99
+    std::string uid;
+    std::string upwd;            // never written to the file: it lives in the secret store
+    bool Proxy_set = false;
+    std::string Proxy_server;
+    std::string Proxy_port = "8080";
+};

@@ -1,0 +1,158 @@
+// The favorites file and its two normalisers.
+#include "favorites/bookmarkstore.h"
+
+#include "platform/errors.h"
+#include "platform/inifile.h"
+#include "text/gbk.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+#include <utility>
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    size_t pos = 0;
+    while ((pos = text.find(from, pos)) != std::string::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+}
+
+void EnsureFolder(const std::string& folder)
+{
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw FileError("Cannot create folder " + folder + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+BookmarkStore::BookmarkStore(std::string dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+
+std::string BookmarkStore::path() const
+{
+    return m_dataFolder + "/inkreel.bookmark";
+}
+
+std::string BookmarkTitle(const AnalysisView& view)
+{
+    switch (view.siteCode) {
+    case 13: case 21: case 24: case 28: case 35:
+        return view.firstChapter;
+    default:
+        return view.title;
+    }
+}
+
+void BookmarkStore::writeInfo(const std::string& address, const AnalysisView& view)
+{
+    IniFile file(path());
+    file.writeString(address, "title", BookmarkTitle(view));
+    file.writeString(address, "state", NormalizeState(view.info));
+    file.writeString(address, "update", NormalizeDate(view.update));
+}
+
+void BookmarkStore::AddBookmark(const std::string& address, const AnalysisView& view, const std::string& today)
+{
+    EnsureFolder(m_dataFolder);
+    writeInfo(address, view);
+    IniFile file(path());
+    file.writeString(address, "lasttime", today);
+    file.writeString(address, "lastname", view.firstChapter);
+    file.writeString(address, "isupdate", "0");
+}
+
+void BookmarkStore::RemoveBookmark(const std::string& address)
+{
+    IniFile(path()).eraseSection(address);
+}
+
+bool BookmarkStore::RefreshBookmark(const std::string& address, bool mark, std::string& previous,
+                                    const AnalysisView& view, const std::string& today)
+{
+    IniFile file(path());
+    if (file.keyNames(address).empty())
+        return false;
+    previous = file.readString(address, "lastname", "");
+    writeInfo(address, view);
+    if (!mark && view.mainTabShowing) {
+        file.writeString(address, "lasttime", today);
+        file.writeString(address, "lastname", view.firstChapter);
+        file.writeString(address, "isupdate", "0");
+    }
+    if (mark)
+        file.writeString(address, "isupdate", "1");
+    return true;
+}
+
+std::vector<FavoriteItem> BookmarkStore::FillFavorites() const
+{
+    IniFile file(path());
+    std::vector<FavoriteItem> items;
+    for (const std::string& section : file.sectionNames()) {
+        FavoriteItem item;
+        item.title = file.readString(section, "title", "");
+        item.state = file.readString(section, "state", "");
+        item.update = file.readString(section, "update", "");
+        item.lasttime = file.readString(section, "lasttime", "");
+        item.lastname = file.readString(section, "lastname", "");
+        item.address = section;
+        item.isupdate = file.readString(section, "isupdate", "0");
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+std::string NormalizeState(const std::string& text)
+{
+    static const std::pair<std::string, std::string> table[] = {
+        {Gbk("连载"), Gbk("连载中")},   {Gbk("未完结"), Gbk("连载中")}, {Gbk("未完"), Gbk("连载中")},
+        {Gbk("未完待续"), Gbk("连载中")}, {Gbk("完结"), Gbk("已完结")},   {Gbk("完结篇"), Gbk("已完结")},
+        {Gbk("已完"), Gbk("已完结")},   {Gbk("结漫画"), Gbk("已完结")}, {Gbk("未知"), Gbk("未定义")},
+    };
+    for (const auto& [from, to] : table) {
+        if (text == from)
+            return to;
+    }
+    return text;
+}
+
+std::string NormalizeDate(const std::string& text)
+{
+    std::string date = text;
+    const size_t blank = date.find(' ');
+    if (blank != std::string::npos && blank >= 1)
+        date.resize(blank + 1);
+    ReplaceAll(date, " ", "");
+    ReplaceAll(date, ".", "-");
+    ReplaceAll(date, "/", "-");
+    ReplaceAll(date, Gbk("年"), "-");
+    ReplaceAll(date, Gbk("月"), "-");
+    ReplaceAll(date, Gbk("日"), "");
+    date += "-|";
+    for (int pass = 0; pass < 2; ++pass) {
+        for (char digit = '1'; digit <= '9'; ++digit) {
+            const std::string from = std::string("-") + digit + "-";
+            ReplaceAll(date, from, std::string("-0") + digit + "-");
+            if (digit == '6')
+                ReplaceAll(date, from, std::string("-0") + digit + "-");
+        }
+    }
+    ReplaceAll(date, "-|", "");
+    if (date == Gbk("未知"))
+        return "0000-00-00";
+    return date;
+}
+
+std::string TodayText()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+    return buffer;
+}

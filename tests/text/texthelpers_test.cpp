@@ -1,0 +1,189 @@
+// Tables of cases for the text helpers the site scrapers share.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "platform/errors.h"
+#include "text/texthelpers.h"
+
+using namespace std::string_literals;
+
+TEST(SplitText, Pieces)
+{
+    struct Row { std::string text, separator; std::vector<std::string> pieces; };
+    const Row rows[] = {
+        {"a,b,", ",", {"a", "b", ""}},
+        {"abc", ",", {"abc"}},
+        {"", ",", {""}},
+        {",,", ",", {"", "", ""}},
+        {"a<tdb<tdc", "<td", {"a", "tdb", "tdc"}}, // only the separator's first character goes
+        {"aXbxc", "x", {"aXb", "c"}},              // case-sensitive
+        {"abc", "", {"abc"}},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(SplitText(r.text, r.separator), r.pieces) << r.text << " at " << r.separator;
+}
+
+TEST(HexPairsToText, Decodes)
+{
+    struct Row { std::string text, expected; };
+    const Row rows[] = {
+        {"414", ""},           // fewer than 4 characters
+        {"41424", "AB"},       // odd last character ignored
+        {"6a6B", "jk"},
+        {"00FF41", "\0\xFF" "A"s},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(HexPairsToText(r.text), r.expected) << r.text;
+}
+
+TEST(HexPairsToText, NonHexPairRaises)
+{
+    for (const char* text : {"414G", "41 242", "4142zz"})
+        EXPECT_THROW(HexPairsToText(text), ConversionError) << text;
+}
+
+TEST(HexToInt, Values)
+{
+    struct Row { std::string text; int value; };
+    const Row rows[] = {{"0", 0}, {"1A", 26}, {"ff", 255}, {"00041", 65}, {"7FFFFFFF", INT_MAX}};
+    for (const Row& r : rows)
+        EXPECT_EQ(HexToInt(r.text), r.value) << r.text;
+}
+
+TEST(HexToInt, BadTextRaisesNamingIt)
+{
+    for (const char* text : {"", "G", "1 ", "-1", "0x1", "$1F", "100000000"})
+        EXPECT_THROW(HexToInt(text), ConversionError) << text;
+    try {
+        HexToInt("12Q4");
+        FAIL() << "no exception";
+    } catch (const ConversionError& e) {
+        EXPECT_NE(std::string(e.what()).find("12Q4"), std::string::npos) << e.what();
+    }
+}
+
+TEST(Utf16HexToText, Decodes)
+{
+    struct Row { std::string text, expected; };
+    const Row rows[] = {
+        {"4E2D", "\xD6\xD0"},          // U+4E2D in GBK
+        {"4e2d0041", "\xD6\xD0" "A"},
+        {"00004E2D", ""},              // ends at the first code unit 0000
+        {"004100000042", "A"},
+        {"", ""},
+        {"0041004", "A\x04"},          // last group of three: its third character is the low byte
+        {"0E01", "?"},                 // a character GBK lacks
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Utf16HexToText(r.text), r.expected) << r.text;
+}
+
+TEST(Utf16HexToText, BadGroupRaisesNamingIt)
+{
+    struct Row { std::string text, named; };
+    const Row rows[] = {
+        {"4E2D0", "'0'"},     // last group of one character
+        {"4E2D00", "'00'"},   // last group of two characters
+        {"4G2D", "4G2D"},
+        {"4E2D00G1", "00G1"},
+    };
+    for (const Row& r : rows) {
+        try {
+            Utf16HexToText(r.text);
+            ADD_FAILURE() << "no exception for " << r.text;
+        } catch (const ConversionError& e) {
+            EXPECT_NE(std::string(e.what()).find(r.named), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Base64ToText, Decodes)
+{
+    struct Row { std::string text, expected; };
+    const Row rows[] = {
+        {"QUJD", "ABC"}, {"QUI=", "AB"}, {"QQ==", "A"},
+        // RFC 4648 test vectors, padded and unpadded
+        {"", ""}, {"Zg==", "f"}, {"Zm8=", "fo"}, {"Zm9v", "foo"}, {"Zm9vYg==", "foob"},
+        {"Zm9vYmE=", "fooba"}, {"Zm9vYmFy", "foobar"}, {"Zg", "f"}, {"Zm9vYmE", "fooba"},
+        {"/+8=", "\xFF\xEF"},
+        {"QUJDR", "ABC"},      // length 1 mod 4 loses its last character
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Base64ToText(r.text), r.expected) << r.text;
+}
+
+TEST(Base64ChunksToText, JoinsDecodedChunks)
+{
+    struct Row { std::string text, expected; };
+    const Row rows[] = {
+        {"QUI=QQ==", "ABA"}, {"QUJD", "ABC"}, {"", ""}, {"==QQ", "A"}, {"QQ=QQ=QQ", "AAA"},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(Base64ChunksToText(r.text), r.expected) << r.text;
+}
+
+TEST(UrlEncode, Encodes)
+{
+    struct Row { std::string text, expected; };
+    const Row rows[] = {
+        {"a b-c", "a+b%2Dc"},
+        {"AZaz09", "AZaz09"},
+        {"-._~", "%2D%2E%5F%7E"},
+        {"\xD6\xD0", "%D6%D0"},       // each byte of a GBK character
+        {"a\nb/", "a%0Ab%2F"},
+        {"", ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(UrlEncode(r.text), r.expected) << r.text;
+}
+
+TEST(UnshiftText, Decodes)
+{
+    struct Row { std::string text, expected; };
+    const Row rows[] = {
+        {"#A", "A"},
+        {"AB", "AA"},                 // B lowered by one
+        {"A#BC", "ABA"},              // literal B still counts as output
+        {"##A", "A"},
+        {"A$C", "A#C"},               // $ comes out as #, so C is taken literally
+        {"\\\\", "\\"},               // "\\" becomes "\" before shifting
+        {"a\\\\b", "a[`"},
+        {"\\\\\\", "\\["},            // three backslashes collapse to two
+        {"A\x00"s, "A\xFF"},          // wraps modulo 256
+        {"A#", "A"},
+        {"", ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(UnshiftText(r.text), r.expected) << r.text;
+}
+
+TEST(NumberedPictureUrl, Schemes)
+{
+    const std::string servers = "http://s1/|http://s2/|http://s3/";
+    struct Row { int width, number; std::string base; int server, multiplier, type; std::string url; };
+    const Row rows[] = {
+        {2, 5, "http://h/c/", 1, 0, 2, "http://h/c/005.jpg"},       // absolute base drops the server
+        {2, 5, "http://h/c/", 1, 0, 3, "http://h/c/006004005.jpg"},
+        {0, 1, "pic/", 3, 0, 3, "http://s3/pic/201.jpg"},
+        {0, 12, "pic/", 2, 0, 2, "http://s2/pic/12.jpg"},
+        {2, 5, "pic/", 2, 0, 1, "http://s2/pic/92635005.jpg"},     // longer numbers are not cut
+        {5, 1, "pic/", 1, 0, 5, "http://s1/pic/028527000001.jpg"},
+        {4, 1, "pic/", 1, 0, 6, "http://s1/pic/1952700001.jpg"},
+        {4, 1, "pic/", 1, 0, 7, "http://s1/pic/1862700001.jpg"},
+        {4, 1, "pic/", 1, 0, 8, "http://s1/pic/1853700001.jpg"},
+        {4, 1, "pic/", 1, 7, 9, "http://s1/pic/1852800001.jpg"},   // multiplier only above type 10
+        {4, 1, "pic/", 1, 0, 10, "http://s1/pic/1882800001.jpg"},
+        {1, 3, "pic/", 1, 7, 12, "http://s1/pic/2103.jpg"},
+        {1, 3, "pic/", 1, 0, 12, "http://s1/pic/5558103.jpg"},
+        {1, 3, "pic/", 4, 0, 12, "pic/5558103.jpg"},               // server entry out of range
+        {1, 3, "pic/", 0, 0, 12, "pic/5558103.jpg"},               // server number 0
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(NumberedPictureUrl(servers, r.width, r.number, r.base, r.server, r.multiplier,
+                                     r.type),
+                  r.url)
+            << "type " << r.type << " number " << r.number;
+}

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "text/gbk.h"
+#include "text/replace.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,15 +13,6 @@
 #include <utility>
 
 namespace {
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to)
-{
-    size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos) {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
-}
 
 void EnsureFolder(const std::string& folder)
 {

@@ -1,0 +1,9 @@
+// Plain text replacement as the sites' rules use it (case-sensitive, byte-wise).
+#pragma once
+
+#include <string>
+
+// Replaces the first occurrence of `from` in `text` by `to`; false when absent.
+bool ReplaceFirst(std::string& text, const std::string& from, const std::string& to);
+// Replaces every occurrence, left to right, without re-examining replaced text.
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to);

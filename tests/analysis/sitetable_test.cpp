@@ -76,7 +76,7 @@ TEST(SiteSetup, AddressRewritesPerSite)
         {15, true, "http://www.comic15a.test/book/2314/index.htm", "http://www.comic15a.test/book/2314/"},
         {17, true, "http://www.comic17a.test/type._1871.html", "http://www.comic17a.test/type_1871.html"},
         {24, true, "http://www.comic23.test/collection/detail/5512/page:2",
-         "http://pic.comic23.test/collections/2/5512.html?2.html"},
+         "http://pic.comic23.test/collections/2/5512.html?2"},
         {24, true, "http://www.comic23.test/collection/detail/5512",
          "http://pic.comic23.test/collections/2/5512.html"},
         {28, true, "http://www.comic28.test/manhua/871.html#top", "http://www.comic28.test/manhua/871.html"},

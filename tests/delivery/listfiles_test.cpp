@@ -1,5 +1,6 @@
 // List files: names, format, and names that must stay inside their folder.
 #include "delivery/listfiles.h"
+#include "platform/errors.h"
 #include "platform/codepage.h"
 #include "text/gbk.h"
 

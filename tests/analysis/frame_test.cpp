@@ -1,7 +1,7 @@
 // The scrapers' shared steps against the sample-site server.
 #include "analysis/frame.h"
 #include "platform/errors.h"
-#include "plaincontext.h"
+#include "support/plaincontext.h"
 #include "support/sampleweb.h"
 
 #include <gtest/gtest.h>

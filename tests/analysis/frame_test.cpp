@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 const std::string Faults = "http://faults.inkreel.test";
@@ -69,12 +72,13 @@ TEST_F(FrameTest, StandardFetchRetriesUntilSuccessAndStopsOnCancel)
     };
     EXPECT_FALSE(frame::StandardFetchA(ctx, Faults + "/status/500", body));
     ctx.shared.CancelFlag = false;
-    int pumps = 0;
-    ctx.client.setPump([&] {
-        if (++pumps > 3)
-            ctx.shared.CancelFlag = true;
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ctx.shared.CancelFlag = true;
     });
-    EXPECT_FALSE(frame::StandardFetchB(ctx, Faults + "/slow?ms=100", body));
+    EXPECT_FALSE(frame::StandardFetchB(ctx, Faults + "/status/500", body));
+    closer.join();
+    EXPECT_GT(sampleWeb().requests("faults.inkreel.test"), 5) << "form (b) retries at once";
 }
 
 TEST_F(FrameTest, SingleFetchFailureKeepsTheBody)

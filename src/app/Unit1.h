@@ -95,6 +95,10 @@ public:
     // Where error reports of windows created from now on go (a message box unless replaced).
     static void setDefaultErrorReporter(std::function<void(const QString&)> report);
 
+    // The address the version check of windows created from now on asks (the update page unless
+    // a test keeps every request on this machine).
+    static void setUpdatePage(std::string url);
+
     // True once the version check has ended, whatever its outcome.
     bool versionCheckFinished() const;
 

@@ -23,6 +23,12 @@ std::function<void(const QString&)>& defaultReporter()
     return report;
 }
 
+std::string& updatePage()
+{
+    static std::string url = hosts::UpdatePage;
+    return url;
+}
+
 QString errorText(const char* what)
 {
     const std::string text = what ? what : "";
@@ -34,6 +40,11 @@ QString errorText(const char* what)
 void TMain::setDefaultErrorReporter(std::function<void(const QString&)> report)
 {
     defaultReporter() = std::move(report);
+}
+
+void TMain::setUpdatePage(std::string url)
+{
+    updatePage() = std::move(url);
 }
 
 void TMain::configureClients()
@@ -89,7 +100,7 @@ void TMain::FormCreate()
 void TMain::startVersionCheck()
 {
     VersionCheck::Setup setup;
-    setup.url = hosts::UpdatePage;
+    setup.url = updatePage();
     setup.userAgent = m_idhtp1.userAgent();
     setup.proxyHost = m_idhtp1.proxyHost();
     setup.proxyPort = m_idhtp1.proxyPort();

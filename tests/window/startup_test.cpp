@@ -1,6 +1,7 @@
 // Start-up, the version check and closing, as the user meets them.
 #include "windowtesting.h"
 
+#include "analysis/hosts.h"
 #include "support/localhttpserver.h"
 
 #include <QLabel>
@@ -57,7 +58,19 @@ void PrintTo(const VersionCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class VersionCheckTest : public WindowTest, public ::testing::WithParamInterface<VersionCase> {};
+class VersionCheckTest : public WindowTest, public ::testing::WithParamInterface<VersionCase> {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        TMain::setUpdatePage(hosts::UpdatePage);
+    }
+    void TearDown() override
+    {
+        WindowTest::TearDown();
+        TMain::setUpdatePage("http://127.0.0.1:9/update.txt");
+    }
+};
 
 TEST_P(VersionCheckTest, OnlyTheExactAnswerOneShowsTheNotice)
 {
@@ -85,7 +98,7 @@ TEST_P(VersionCheckTest, OnlyTheExactAnswerOneShowsTheNotice)
     EXPECT_EQ(control<QLabel>("about")->text().contains(QStringLiteral("已有新版本")), c.notice);
     if (!c.body.empty()) {
         ASSERT_EQ(targets.size(), 1u);
-        EXPECT_EQ(targets[0], "http://inkreel-home.test/update/v6.4.1.txt");
+        EXPECT_EQ(targets[0], hosts::UpdatePage);
     }
     EXPECT_TRUE(reportedErrors().isEmpty());
 }

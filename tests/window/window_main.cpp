@@ -14,6 +14,9 @@ int main(int argc, char** argv)
     // No secret service: the password keeper falls back to the session at once.
     setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/inkreel-test-bus", 1);
     QApplication app(argc, argv);
+    // Windows opened without a proxy must not look up the real update host: port 9 of this
+    // machine refuses at once. The version check tests ask the update page through a proxy.
+    TMain::setUpdatePage("http://127.0.0.1:9/update.txt");
     TMain::setDefaultErrorReporter([](const QString& text) { windowtesting::reportedErrors().push_back(text); });
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTest>
@@ -27,6 +28,10 @@ TEST_F(Screenshots, EveryTab)
         EXPECT_TRUE(w.grab().save(folder + QLatin1String(name) + QStringLiteral(".png")));
     };
     shoot("settings");
+    w.activateWindow();
+    control<QLineEdit>("uid")->setFocus();
+    control<QLineEdit>("uid")->setText(QStringLiteral("reader"));
+    shoot("settings-login");
     control<QTabBar>("table")->setCurrentIndex(0);
     shoot("main-empty");
     for (int i = 1; i <= 14; ++i) {

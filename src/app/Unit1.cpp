@@ -89,8 +89,6 @@ void TMain::buildFrame()
     about = make<ClickLabel>(this, "about", 153, 76, 255, 17);
     about->setText(QStringLiteral("Inkreel 漫画下载工具  inkreel-home.test"));
     about->setAlignment(Qt::AlignCenter);
-    about->setToolTip(QStringLiteral("Inkreel 漫画下载工具  inkreel-home.test"));
-    about->setToolTipDuration(0);
     img2 = make<ClickLabel>(about, "img2", 0, 0, 255, 17);
     img2->setPixmap(QPixmap(QStringLiteral(":/art/about.png")));
 

@@ -116,7 +116,8 @@ bool TMain::versionCheckFinished() const
 
 void TMain::showVersionNotice()
 {
-    about->setToolTipDuration(-1);
+    // The credit line becomes the hint once the notice covers it.
+    about->setToolTip(QStringLiteral("Inkreel 漫画下载工具  inkreel-home.test"));
     about->setStyleSheet(QStringLiteral("color: red;"));
     about->setText(QStringLiteral("---> Inkreel已有新版本，点击下载 <---"));
     img2->hide();

@@ -97,7 +97,7 @@ void CollectLinks(MainView& view)
     HttpClient& client = view.pageClient();
     if (state.SiteCode == 4) {
         client.clearCustomHeaders();
-        const std::string cookie = Site4CookieLine(view.uid(), view.upwd());
+        const std::string cookie = Site4CookieLine(view.loginUser(), view.loginPassword());
         if (!cookie.empty())
             client.setCustomHeaders({cookie});
     }

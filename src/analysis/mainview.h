@@ -15,8 +15,8 @@ class MainView : public ScraperContext {
 public:
     // The address box and the info panels (GBK).
     virtual std::string urlText() const = 0;
-    virtual std::string info() const = 0;
-    virtual std::string update() const = 0;
+    virtual std::string infoText() const = 0;
+    virtual std::string updateText() const = 0;
     virtual void setStatus(const std::string& text, StatusColour colour) = 0;
     // Busy: the tab control, and with it every command, is disabled.
     virtual void setBusy(bool busy) = 0;
@@ -46,8 +46,8 @@ public:
     virtual bool renameOn() const = 0;
     virtual bool separateLists() const = 0; // lstmode1
     virtual std::string saveFolder() const = 0;
-    virtual std::string uid() const = 0;
-    virtual std::string upwd() const = 0;
+    virtual std::string loginUser() const = 0;
+    virtual std::string loginPassword() const = 0;
 
     virtual BookmarkStore& bookmarks() = 0;
 };

@@ -72,7 +72,7 @@ void ShowSuccess(MainView& view)
     }
 
     const std::string address = view.urlText();
-    AnalysisView record{view.title(), view.info(), view.update(), state.ChapterNames.front(),
+    AnalysisView record{view.title(), view.infoText(), view.updateText(), state.ChapterNames.front(),
                         state.SiteCode, view.mainTabSelected()};
     std::string previous;
     state.InFavorites = view.bookmarks().RefreshBookmark(address, false, previous, record, TodayText());
@@ -107,7 +107,7 @@ void RunAnalysis(MainView& view)
     client.clearCustomHeaders();
     client.setUserAgent(hosts::BrowserUserAgent);
     std::vector<std::string> headers;
-    PrepareSite(state.SiteCode, address, view.telecomLine(), view.uid(), view.upwd(), headers);
+    PrepareSite(state.SiteCode, address, view.telecomLine(), view.loginUser(), view.loginPassword(), headers);
     client.setCustomHeaders(headers);
     view.setUrlText(address);
 

@@ -1,10 +1,12 @@
 // TMain: the program's one window; it owns the controls, the shared state and both HTTP clients.
 #pragma once
 
-#include "analysis/scrapercontext.h"
+#include "analysis/mainview.h"
+#include "favorites/bookmarkstore.h"
 #include "analysis/sharedstate.h"
 #include "platform/httpclient.h"
 #include "settings/applysettings.h"
+#include "settings/datafolder.h"
 #include "settings/settings.h"
 #include "settings/settingsstartup.h"
 
@@ -35,9 +37,9 @@ class PasswordKeeper;
 class SecretStore;
 
 // The colours of the status line.
-enum class StatusKind { Working, Success, Failure };
+using StatusKind = StatusColour;
 
-class TMain : public QWidget, public ScraperContext {
+class TMain : public QWidget, public MainView {
     Q_OBJECT
 
 public:
@@ -70,6 +72,30 @@ public:
 
     HttpClient& downloadClient() { return m_httpdown; }
 
+    // MainView: what the analysis, link collection and deliveries read and show. Texts are GBK.
+    std::string urlText() const override;
+    std::string infoText() const override;
+    std::string updateText() const override;
+    void setStatus(const std::string& text, StatusColour colour) override;
+    bool mainTabSelected() const override;
+    void setFailTimer(bool running) override;
+    void showExpanded() override;
+    void clearChapterList() override;
+    void showChapters(const TextList& names) override;
+    int chapterCount() const override;
+    std::string chapterText(int index) const override;
+    bool isTicked(int index) const override;
+    void tickChapter(int index) override;
+    void showProgressPanel(bool shown) override;
+    bool setClipboardText(const std::string& utf8) override;
+    bool autoCheckAll() const override;
+    bool renameOn() const override;
+    bool separateLists() const override;
+    std::string saveFolder() const override;
+    std::string loginUser() const override;
+    std::string loginPassword() const override;
+    BookmarkStore& bookmarks() override { return m_bookmarks; }
+
     // The status line: text and the colour of its kind.
     void setStatus(const QString& text, StatusKind kind);
 
@@ -85,12 +111,14 @@ public:
     void runCommand(const std::function<void()>& command);
 
     // Busy state: the tab control is disabled while an analysis or a link collection runs.
-    void setBusy(bool busy);
+    void setBusy(bool busy) override;
 
     // Test seams: where error reports, opened addresses and the folder picker go.
     void setErrorReporter(std::function<void(const QString&)> report) { m_reportError = std::move(report); }
     void setUrlOpener(std::function<void(const QString&)> open) { m_openUrl = std::move(open); }
     void setFolderPicker(std::function<QString(const QString& title)> pick) { m_pickFolder = std::move(pick); }
+    // Yes/No questions (a message box with No as default unless replaced).
+    void setConfirmer(std::function<bool(const QString&)> confirm) { m_confirm = std::move(confirm); }
 
     // Where error reports of windows created from now on go (a message box unless replaced).
     static void setDefaultErrorReporter(std::function<void(const QString&)> report);
@@ -110,6 +138,18 @@ public:
 
 public slots:
     void scanClick();
+    void mklstClick();
+    void copybtnClick();
+    void joinClick();
+    void delClick();
+    // The favorites tab.
+    void reloadFavorites();
+    void fav_lvDblClick();
+    void fav_lvColumnClick(int column);
+    void fav_lvMouseDown();
+    void FlatSpeedBtn2Click();
+    void FlatEdit1Change();
+    void FlatSpeedBtn4Click();
     void tableChange(int index);
     void tmr1Timer();
     void tmr2Timer();
@@ -158,7 +198,8 @@ private:
 
     void setClientHeight(int height);
     void setMainPanelHeight(int height);
-    bool mainTabSelected() const;
+    void showFavorites(const std::vector<FavoriteItem>& items);
+    std::vector<FavoriteItem> shownFavorites() const;
     bool chapterListEmpty() const;
     void urlKeyDown();
     void reportError(const QString& text);
@@ -247,6 +288,10 @@ private:
     SharedState m_state;
     HttpClient m_idhtp1;
     HttpClient m_httpdown;
+    BookmarkStore m_bookmarks{DataFolder()};
+    // Sort state of the favorites list: one direction flag shared by every column.
+    int m_FavSortColumn = 0;
+    bool m_FavSortAscending = false;
     std::unique_ptr<VersionCheck> m_versionCheck;
 
     bool m_TrayMinimized = false;
@@ -257,4 +302,5 @@ private:
     std::function<void(const QString&)> m_reportError;
     std::function<void(const QString&)> m_openUrl;
     std::function<QString(const QString&)> m_pickFolder;
+    std::function<bool(const QString&)> m_confirm;
 };

@@ -1,4 +1,4 @@
-// TMain as the context a scraper runs in, the status line, and the analysis command.
+// TMain as the context a scraper runs in, and the status line.
 #include "Unit1.h"
 
 #include "flatwidgets.h"
@@ -68,4 +68,3 @@ void TMain::setStatus(const QString& text, StatusKind kind)
     status->setText(text);
 }
 
-void TMain::scanClick() {}

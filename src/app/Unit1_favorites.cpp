@@ -1,9 +1,14 @@
-// TMain: the favorites tab's controls and list columns.
+// TMain: the favorites tab, its list and the update check.
 #include "Unit1.h"
 
+#include "analysis/scandriver.h"
 #include "controlfactory.h"
+#include "favorites/favoritelist.h"
+#include "gbktext.h"
 
 #include <QHeaderView>
+#include <QProgressBar>
+#include <QTabBar>
 #include <QLineEdit>
 #include <QTreeWidget>
 
@@ -45,4 +50,152 @@ void TMain::buildFavoritesTab()
                                          "QTreeView::item { border-right: 1px solid #e2e8ee;"
                                          " border-bottom: 1px solid #e2e8ee; height: 17px; }"));
     fav_panel->hide();
+}
+
+namespace {
+
+enum FavColumn { Title, State, Update, Lasttime, Lastname, Address, Mark };
+
+class CheckProgress : public FavoritesView {
+public:
+    CheckProgress(QTreeWidget* list, QProgressBar* gauge) : m_list(list), m_gauge(gauge) {}
+    void selectFavorite(int index) override
+    {
+        if (QTreeWidgetItem* item = m_list->topLevelItem(index)) {
+            m_list->setCurrentItem(item);
+            m_list->scrollToItem(item);
+        }
+    }
+    void setCheckProgress(int percent) override { m_gauge->setValue(percent); }
+
+private:
+    QTreeWidget* m_list;
+    QProgressBar* m_gauge;
+};
+
+} // namespace
+
+void TMain::showFavorites(const std::vector<FavoriteItem>& items)
+{
+    fav_lv->clear();
+    for (const FavoriteItem& favorite : items) {
+        auto* item = new QTreeWidgetItem(fav_lv);
+        const std::string* texts[] = {&favorite.title,    &favorite.state,   &favorite.update,  &favorite.lasttime,
+                                      &favorite.lastname, &favorite.address, &favorite.isupdate};
+        for (int c = 0; c < 7; ++c)
+            item->setText(c, gbkToQt(*texts[c]));
+        item->setTextAlignment(State, Qt::AlignCenter);
+        const QString tip = gbkToQt(FavoriteTip(favorite));
+        for (int c = 0; c < 4; ++c)
+            item->setToolTip(c, tip);
+        if (favorite.isupdate == "1") {
+            QFont bold = item->font(0);
+            bold.setBold(true);
+            for (int c = 0; c < 4; ++c) {
+                item->setFont(c, bold);
+                item->setForeground(c, QColor(255, 0, 0));
+            }
+        }
+    }
+}
+
+std::vector<FavoriteItem> TMain::shownFavorites() const
+{
+    std::vector<FavoriteItem> items;
+    for (int i = 0; i < fav_lv->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = fav_lv->topLevelItem(i);
+        items.push_back({qtToGbk(item->text(Title)), qtToGbk(item->text(State)), qtToGbk(item->text(Update)),
+                         qtToGbk(item->text(Lasttime)), qtToGbk(item->text(Lastname)), qtToGbk(item->text(Address)),
+                         qtToGbk(item->text(Mark))});
+    }
+    return items;
+}
+
+void TMain::reloadFavorites()
+{
+    std::vector<FavoriteItem> items = m_bookmarks.FillFavorites();
+    DefaultFavoriteOrder(items);
+    m_FavSortAscending = false;
+    m_FavSortColumn = 6;
+    showFavorites(items);
+}
+
+void TMain::fav_lvColumnClick(int column)
+{
+    m_FavSortAscending = !m_FavSortAscending;
+    m_FavSortColumn = column;
+    std::vector<FavoriteItem> items = shownFavorites();
+    SortFavorites(items, m_FavSortColumn, m_FavSortAscending);
+    showFavorites(items);
+}
+
+void TMain::fav_lvDblClick()
+{
+    QTreeWidgetItem* item = fav_lv->currentItem();
+    if (!item)
+        return;
+    url->setText(item->text(Address));
+    table->setCurrentIndex(0);
+    main_panel->repaint();
+    scanClick();
+}
+
+void TMain::fav_lvMouseDown()
+{
+    QTreeWidgetItem* item = fav_lv->currentItem();
+    if (!item)
+        return;
+    const QString question = QStringLiteral("删除收藏《") + item->text(Title) + QStringLiteral("》？");
+    if (!m_confirm(question))
+        return;
+    const std::string address = qtToGbk(item->text(Address));
+    m_bookmarks.RemoveBookmark(address);
+    if (address == m_state.LastUrl)
+        m_state.InFavorites = false;
+    delete item;
+}
+
+void TMain::FlatSpeedBtn2Click()
+{
+    const QString filter = FlatEdit1->text().trimmed();
+    FlatEdit1->setText(filter);
+    if (filter.isEmpty())
+        return;
+    std::vector<FavoriteItem> items = shownFavorites();
+    FilterFavorites(items, qtToGbk(filter));
+    showFavorites(items);
+}
+
+void TMain::FlatEdit1Change()
+{
+    if (FlatEdit1->text().isEmpty())
+        reloadFavorites();
+}
+
+void TMain::FlatSpeedBtn4Click()
+{
+    const std::vector<FavoriteItem> items = shownFavorites();
+    if (items.empty())
+        return;
+    fav_lv->setFocus();
+    showProgressPanel(true);
+    fltg->setValue(0);
+    CheckProgress progress(fav_lv, fltg);
+    if (!CheckFavoritesForUpdates(*this, progress, items, [this] { RunAnalysis(*this); }))
+        return;
+    FlatEdit1->clear();
+    reloadFavorites();
+    fltg->setValue(100);
+    showProgressPanel(false);
+
+    url->setText(QStringLiteral("http://"));
+    m_state.AllLinks.clear();
+    m_state.PageLinks.clear();
+    clearChapterList();
+    m_state.ChapterUrls.clear();
+    m_state.ChapterNames.clear();
+    setTitle("");
+    setInfo("");
+    setUpdate("");
+    m_state.LastUrl.clear();
 }

@@ -68,6 +68,10 @@ void TMain::configureClients()
 void TMain::FormCreate()
 {
     m_reportError = defaultReporter();
+    m_confirm = [this](const QString& question) {
+        return QMessageBox::question(this, applicationTitle(), question, QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::No) == QMessageBox::Yes;
+    };
     m_state.LstMark = false;
     m_state.CancelFlag = false;
 

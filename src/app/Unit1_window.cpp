@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+#include <QHeaderView>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
 
@@ -47,6 +49,19 @@ void TMain::connectHandlers()
     connect(tmr1, &QTimer::timeout, this, &TMain::tmr1Timer);
     connect(tmr2, &QTimer::timeout, this, &TMain::tmr2Timer);
     connect(scan, &QPushButton::clicked, this, command(&TMain::scanClick));
+    connect(mklst, &QPushButton::clicked, this, command(&TMain::mklstClick));
+    connect(copybtn, &QPushButton::clicked, this, command(&TMain::copybtnClick));
+    connect(join, &QPushButton::clicked, this, command(&TMain::joinClick));
+    connect(del, &QPushButton::clicked, this, command(&TMain::delClick));
+    connect(fav_lv, &QTreeWidget::itemDoubleClicked, this, command(&TMain::fav_lvDblClick));
+    connect(fav_lv->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { runCommand([this, column] { fav_lvColumnClick(column); }); });
+    fav_lv->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(fav_lv, &QWidget::customContextMenuRequested, this, command(&TMain::fav_lvMouseDown));
+    connect(FlatSpeedBtn2, &QPushButton::clicked, this, command(&TMain::FlatSpeedBtn2Click));
+    connect(FlatEdit1, &QLineEdit::returnPressed, this, command(&TMain::FlatSpeedBtn2Click));
+    connect(FlatEdit1, &QLineEdit::textChanged, this, command(&TMain::FlatEdit1Change));
+    connect(FlatSpeedBtn4, &QPushButton::clicked, this, command(&TMain::FlatSpeedBtn4Click));
     connect(fltspdbtn1, &QPushButton::clicked, this, command(&TMain::fltspdbtn1Click));
     connect(FlatSpeedBtn1, &QPushButton::clicked, this, command(&TMain::FlatSpeedBtn1Click));
     connect(titlePanel, &ClickLabel::clicked, this, command(&TMain::titleClick));
@@ -122,6 +137,7 @@ void TMain::tableChange(int index)
         FlatEdit1->clear();
         setClientHeight(ListHeight);
         setMainPanelHeight(246);
+        reloadFavorites();
     } else if (index == 2) {
         setClientHeight(SettingsHeight);
     }

@@ -101,7 +101,7 @@ bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, const st
         if (view.chapterText(0) == item.lastname && item.isupdate != "1")
             continue;
         std::string previous;
-        const AnalysisView record{view.title(), view.info(), view.update(), view.chapterText(0), state.SiteCode,
+        const AnalysisView record{view.title(), view.infoText(), view.updateText(), view.chapterText(0), state.SiteCode,
                                   view.mainTabSelected()};
         view.bookmarks().RefreshBookmark(state.LastUrl, true, previous, record, TodayText());
     }

@@ -38,8 +38,8 @@ struct PlainMainView : MainView {
     BookmarkStore store;
 
     std::string urlText() const override { return url; }
-    std::string info() const override { return ctx.infoText; }
-    std::string update() const override { return ctx.updateText; }
+    std::string infoText() const override { return ctx.infoText; }
+    std::string updateText() const override { return ctx.updateText; }
     void setStatus(const std::string& text, StatusColour colour) override
     {
         statusText = text;
@@ -74,7 +74,7 @@ struct PlainMainView : MainView {
     bool renameOn() const override { return rename; }
     bool separateLists() const override { return separate; }
     std::string saveFolder() const override { return saveDir; }
-    std::string uid() const override { return user; }
-    std::string upwd() const override { return password; }
+    std::string loginUser() const override { return user; }
+    std::string loginPassword() const override { return password; }
     BookmarkStore& bookmarks() override { return store; }
 };

@@ -1,0 +1,39 @@
+// Stored patterns by name over the generated table; deciphered at every use.
+#include "analysis/patterns.h"
+
+#include <map>
+
+#include "analysis/patterntable.h"
+#include "crypto/DES.h"
+#include "platform/errors.h"
+
+namespace {
+
+using PatternIndex = std::map<std::string, std::string, std::less<>>;
+
+const PatternIndex& Index()
+{
+    static const PatternIndex index = [] {
+        PatternIndex built;
+        for (const StoredPatternEntry& entry : StoredPatternTable())
+            built.emplace(entry.name, entry.stored);
+        return built;
+    }();
+    return index;
+}
+
+} // namespace
+
+const std::string& StoredPattern(std::string_view name)
+{
+    const PatternIndex& index = Index();
+    const auto found = index.find(name);
+    if (found == index.end())
+        throw PatternError("Unknown pattern \"" + std::string(name) + "\"");
+    return found->second;
+}
+
+std::string LoadPatternText(std::string_view name, const std::string& keyText)
+{
+    return DecipherHexText(StoredPattern(name), keyText);
+}

@@ -1,0 +1,409 @@
+// Own reader and writer of INI-shaped files, keeping the rules of the classic private-profile routines.
+#include "platform/inifile.h"
+
+#include "platform/codepage.h"
+#include "platform/errors.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
+
+namespace {
+
+// The classic routines read into buffers of 2048 bytes (a value) and 16384 bytes (the list of
+// section names), each ending in a zero byte.
+constexpr size_t kValueMax = 2047;
+constexpr size_t kSectionListMax = 16384;
+
+// In memory the file is a list of UTF-8 lines. Parsing works on UTF-8 bytes on purpose: there every
+// byte of a multi-byte character is 0x80 or above, so "[", "]", "=", ";" and ASCII case folding can
+// be handled byte by byte. In GBK a trail byte may be an ASCII letter or "]", so two different
+// Chinese names would compare equal under a byte-wise case fold.
+enum class Kind { Other, Section, Key };
+
+struct Line {
+    std::string text; // as in the file, without its line end
+    Kind kind = Kind::Other;
+    std::string name;  // section or key name, trimmed
+    std::string value; // key value, trimmed
+};
+
+using Lines = std::vector<Line>;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
+
+std::string_view trimBlanks(std::string_view text)
+{
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    return text.substr(begin, end - begin);
+}
+
+char foldAscii(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string foldedName(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = foldAscii(c);
+    return folded;
+}
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (foldAscii(a[i]) != foldAscii(b[i]))
+            return false;
+    return true;
+}
+
+// A line starting with "[" and holding a "]" is a section header (the name runs to the last "]");
+// a line holding "=" is a key; comments (";"), blank lines and anything else are kept but ignored.
+Line parseLine(std::string text)
+{
+    Line line;
+    line.text = std::move(text);
+    std::string_view t = trimBlanks(line.text);
+    if (t.empty() || t.front() == ';')
+        return line;
+    if (t.front() == '[') {
+        size_t close = t.rfind(']');
+        if (close != std::string_view::npos && close > 0) {
+            line.kind = Kind::Section;
+            line.name = trimBlanks(t.substr(1, close - 1));
+        }
+        return line;
+    }
+    size_t eq = t.find('=');
+    if (eq == std::string_view::npos)
+        return line;
+    line.kind = Kind::Key;
+    line.name = trimBlanks(t.substr(0, eq));
+    line.value = trimBlanks(t.substr(eq + 1));
+    return line;
+}
+
+// The program's texts are GBK, so the path goes into the message in GBK too.
+std::string fileMessage(const char* action, const std::string& path, int err)
+{
+    std::string shown = codepage::IsValidUtf8(path) ? codepage::Utf8ToGbk(path) : path;
+    return std::string(action) + " \"" + shown + "\": " + std::strerror(err);
+}
+
+// Reads the whole file. A missing file (or folder) reads as empty. Another failure throws when
+// `strict`, since a write must not replace a file it could not read; a plain read falls back to
+// the defaults, as the classic routine does.
+std::string readRaw(const std::string& path, bool strict)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR || !strict)
+            return {};
+        throw FileError(fileMessage("Cannot read file", path, errno));
+    }
+    std::string data;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            data.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        int err = errno;
+        ::close(fd);
+        if (n == 0)
+            return data;
+        if (!strict)
+            return {};
+        throw FileError(fileMessage("Cannot read file", path, err));
+    }
+}
+
+Lines load(const std::string& path, bool strict)
+{
+    std::string text = readRaw(path, strict);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.erase(0, 3);
+    // Files of the older form are GBK; a GBK file with Chinese in it is practically never valid UTF-8.
+    if (!codepage::IsValidUtf8(text))
+        text = codepage::GbkToUtf8(text);
+    Lines lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        size_t stop = (end > start && text[end - 1] == '\r') ? end - 1 : end;
+        lines.push_back(parseLine(text.substr(start, stop - start)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+int writeAll(int fd, const std::string& data)
+{
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+void syncFolder(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes a temporary file beside the target and renames it over the target, so a crash leaves
+// either the old file or the new one. The folder is never created here.
+void replaceFile(const std::string& path, const std::string& data)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        throw FileError(fileMessage("Cannot write file", path, errno));
+
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+    int err = writeAll(fd, data);
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        throw FileError(fileMessage("Cannot write file", path, err));
+    }
+    syncFolder(path);
+}
+
+void save(const std::string& path, const Lines& lines)
+{
+    std::string text;
+    for (const Line& line : lines) {
+        text += line.text;
+        text += '\n';
+    }
+    replaceFile(path, text);
+}
+
+// A GBK name or value as it goes into the file: UTF-8, and on one line, so that a text taken
+// from a web page cannot break the file into extra keys or sections.
+std::string toFileText(const std::string& gbk)
+{
+    std::string text = codepage::GbkToUtf8(gbk);
+    for (char& c : text)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    return text;
+}
+
+std::string toFileName(const std::string& gbk)
+{
+    return std::string(trimBlanks(toFileText(gbk)));
+}
+
+// The first section of that name; later sections of the same name are ignored (except by erase).
+size_t findSection(const Lines& lines, std::string_view name)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].kind == Kind::Section && sameName(lines[i].name, name))
+            return i;
+    return lines.size();
+}
+
+size_t sectionEnd(const Lines& lines, size_t header)
+{
+    size_t i = header + 1;
+    while (i < lines.size() && lines[i].kind != Kind::Section)
+        ++i;
+    return i;
+}
+
+size_t findKey(const Lines& lines, size_t begin, size_t end, std::string_view name)
+{
+    for (size_t i = begin; i < end; ++i)
+        if (lines[i].kind == Kind::Key && sameName(lines[i].name, name))
+            return i;
+    return end;
+}
+
+// One pair of matching quotes around the whole value is dropped, as the classic routine does
+// (it accepts double and single quotes).
+std::string_view unquote(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+// Cuts a GBK text at `max` bytes; a double-byte character that does not fit whole is dropped
+// rather than split.
+std::string cutGbk(std::string text, size_t max)
+{
+    if (text.size() <= max)
+        return text;
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t step = (c >= 0x81 && c <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+        if (i + step > max)
+            break;
+        i += step;
+    }
+    text.resize(i);
+    return text;
+}
+
+} // namespace
+
+IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
+
+std::string IniFile::readString(const std::string& section, const std::string& key,
+                                const std::string& fallback) const
+{
+    Lines lines = load(m_path, false);
+    size_t header = findSection(lines, toFileName(section));
+    if (header == lines.size())
+        return fallback;
+    size_t end = sectionEnd(lines, header);
+    size_t found = findKey(lines, header + 1, end, toFileName(key));
+    if (found == end)
+        return fallback;
+    return cutGbk(codepage::Utf8ToGbk(std::string(unquote(lines[found].value))), kValueMax);
+}
+
+void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
+{
+    Lines lines = load(m_path, true);
+    const std::string sectionName = toFileName(section);
+    const std::string keyName = toFileName(key);
+    const std::string text = toFileText(value);
+
+    size_t header = findSection(lines, sectionName);
+    if (header == lines.size()) {
+        lines.push_back(parseLine("[" + sectionName + "]"));
+        lines.push_back(parseLine(keyName + "=" + text));
+        save(m_path, lines);
+        return;
+    }
+    size_t end = sectionEnd(lines, header);
+    size_t found = findKey(lines, header + 1, end, keyName);
+    if (found != end) {
+        // The key keeps its place and the spelling it was first written with.
+        std::string line = lines[found].name + "=" + text;
+        if (line == lines[found].text)
+            return;
+        lines[found] = parseLine(std::move(line));
+        save(m_path, lines);
+        return;
+    }
+    // A new key goes after the last key of its section, so blank lines and comments that stand
+    // before the next section stay there.
+    size_t at = header + 1;
+    for (size_t i = header + 1; i < end; ++i)
+        if (lines[i].kind == Kind::Key)
+            at = i + 1;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), parseLine(keyName + "=" + text));
+    save(m_path, lines);
+}
+
+void IniFile::eraseSection(const std::string& section)
+{
+    Lines lines = load(m_path, true);
+    const std::string name = toFileName(section);
+    // Every section of that name goes, so a duplicate left by hand editing cannot resurface.
+    Lines kept;
+    bool erased = false;
+    for (size_t i = 0; i < lines.size();) {
+        if (lines[i].kind == Kind::Section && sameName(lines[i].name, name)) {
+            i = sectionEnd(lines, i);
+            erased = true;
+            continue;
+        }
+        kept.push_back(std::move(lines[i]));
+        ++i;
+    }
+    if (erased)
+        save(m_path, kept);
+}
+
+std::vector<std::string> IniFile::sectionNames() const
+{
+    // The classic routine fills a 16384-byte buffer with each GBK name and a zero byte, and one
+    // more zero byte at the end. Names are taken whole while name + zero still leaves room for
+    // the final zero; the first name that does not fit ends the list (a cut-off name would be an
+    // address no record has). Empty names are skipped and a repeated name is listed once.
+    std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
+    size_t used = 1;
+    for (const Line& line : load(m_path, false)) {
+        if (line.kind != Kind::Section || line.name.empty() || !seen.insert(foldedName(line.name)).second)
+            continue;
+        std::string name = codepage::Utf8ToGbk(line.name);
+        if (used + name.size() + 1 > kSectionListMax)
+            break;
+        used += name.size() + 1;
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+std::vector<std::string> IniFile::keyNames(const std::string& section) const
+{
+    Lines lines = load(m_path, false);
+    std::vector<std::string> names;
+    size_t header = findSection(lines, toFileName(section));
+    if (header == lines.size())
+        return names;
+    std::unordered_set<std::string> seen;
+    const size_t end = sectionEnd(lines, header);
+    for (size_t i = header + 1; i < end; ++i) {
+        const Line& line = lines[i];
+        if (line.kind == Kind::Key && !line.name.empty() && seen.insert(foldedName(line.name)).second)
+            names.push_back(codepage::Utf8ToGbk(line.name));
+    }
+    return names;
+}

@@ -15,13 +15,13 @@
 
 namespace {
 
-void Fail(ScanView& view, const char* text)
+void Fail(MainView& view, const char* text)
 {
     view.setStatus(Gbk(text), StatusColour::Failure);
     view.setFailTimer(true);
 }
 
-void ResetAnalysis(ScanView& view)
+void ResetAnalysis(MainView& view)
 {
     SharedState& state = view.state();
     state.AllLinks.clear();
@@ -47,7 +47,7 @@ std::string AsciiLower(std::string text)
 }
 
 // Ticks the chapters that appeared since the remembered newest one.
-void PreTick(ScanView& view, const std::string& remembered)
+void PreTick(MainView& view, const std::string& remembered)
 {
     const TextList& names = view.state().ChapterNames;
     const std::string wanted = AsciiLower(remembered);
@@ -60,7 +60,7 @@ void PreTick(ScanView& view, const std::string& remembered)
     }
 }
 
-void ShowSuccess(ScanView& view)
+void ShowSuccess(MainView& view)
 {
     SharedState& state = view.state();
     view.setFailTimer(false);
@@ -83,7 +83,7 @@ void ShowSuccess(ScanView& view)
 
 } // namespace
 
-void RunAnalysis(ScanView& view)
+void RunAnalysis(MainView& view)
 {
     SharedState& state = view.state();
     HttpClient& client = view.pageClient();

@@ -1,0 +1,128 @@
+// The link collection driver and the naming of pictures.
+#include "analysis/linkcollection.h"
+
+#include "analysis/dispatch.h"
+#include "analysis/sitesetup.h"
+#include "delivery/listfiles.h"
+#include "platform/httpclient.h"
+#include "text/gbk.h"
+#include "text/replace.h"
+#include "text/trim.h"
+
+namespace {
+
+// The extension with its dot; none when a "\" or ":" follows the last dot.
+std::string Extension(const std::string& name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || name.find_first_of("\\:", dot) != std::string::npos)
+        return "";
+    return name.substr(dot);
+}
+
+bool LeavesTitleOut(int siteCode)
+{
+    switch (siteCode) {
+    case 13: case 21: case 24: case 28: case 35:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CollectChapter(MainView& view, int j)
+{
+    SharedState& state = view.state();
+    if (ChapterScraperFn scraper = FindChapterScraper(state.SiteCode))
+        scraper(view, state.ChapterUrls.at(static_cast<size_t>(j)));
+    const std::string chapter = Trim(view.chapterText(j));
+    if (view.renameOn()) {
+        for (size_t i = 0; i < state.PageLinks.size(); ++i) {
+            view.processMessages();
+            state.PageLinks[i] = RenamedLink(state.PageLinks[i], view.title(), chapter, state.SiteCode,
+                                             static_cast<int>(i));
+        }
+    }
+    if (view.separateLists() && state.LstMark)
+        WriteChapterList(view.saveFolder(), view.title(), chapter, state.PageLinks, state.CancelFlag);
+    state.AllLinks.insert(state.AllLinks.end(), state.PageLinks.begin(), state.PageLinks.end());
+}
+
+} // namespace
+
+std::string PictureFileName(const std::string& link)
+{
+    const size_t slash = link.rfind('/');
+    std::string name = slash == std::string::npos ? link : link.substr(slash + 1);
+    ReplaceFirst(name, ".pic", ".jpg");
+    return Trim(name);
+}
+
+std::string PageNumberText(int index)
+{
+    std::string number = std::to_string(index + 1);
+    if (number.size() < 4)
+        number.insert(0, 4 - number.size(), '0');
+    return number;
+}
+
+std::string RenamedLink(const std::string& link, const std::string& title, const std::string& chapter,
+                        int siteCode, int index)
+{
+    const std::string trimmedTitle = Trim(title);
+    const std::string ending = "_" + PageNumberText(index) + Extension(PictureFileName(link));
+    const bool titleInChapter = !trimmedTitle.empty() && chapter.find(trimmedTitle) != std::string::npos;
+    if (titleInChapter || LeavesTitleOut(siteCode))
+        return link + "?/" + chapter + ending;
+    return link + "?/" + trimmedTitle + "_" + chapter + ending;
+}
+
+void CollectLinks(MainView& view)
+{
+    SharedState& state = view.state();
+    state.AllLinks.clear();
+    state.PictureCookie.clear();
+    state.CtcPrefix.clear();
+    state.CncPrefix.clear();
+
+    view.setBusy(true);
+    int ticked = 0;
+    for (int j = 0; j < view.chapterCount(); ++j)
+        ticked += view.isTicked(j) ? 1 : 0;
+    ticked = std::max(ticked, 1);
+    view.showProgressPanel(true);
+    view.setGauge(0);
+    view.setStatus(Gbk("正在分析图片连接"), StatusColour::Working);
+
+    HttpClient& client = view.pageClient();
+    if (state.SiteCode == 4) {
+        client.clearCustomHeaders();
+        const std::string cookie = Site4CookieLine(view.uid(), view.upwd());
+        if (!cookie.empty())
+            client.setCustomHeaders({cookie});
+    }
+
+    try {
+        int b = 1;
+        for (int j = view.chapterCount() - 1; j >= 0; --j) {
+            view.processMessages();
+            view.setGauge(b * 100 / ticked);
+            if (state.CancelFlag)
+                break;
+            if (!view.isTicked(j))
+                continue;
+            CollectChapter(view, j);
+            ++b;
+        }
+    } catch (...) {
+        view.showProgressPanel(false);
+        state.LstMark = false;
+        client.disconnect();
+        view.setBusy(false);
+        throw;
+    }
+    view.setGauge(100);
+    view.showProgressPanel(false);
+    state.LstMark = false;
+    client.disconnect();
+}

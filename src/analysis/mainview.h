@@ -1,0 +1,53 @@
+// What the drivers (analysis, link collection, deliveries) need of whoever runs them:
+// the window, the console or a test.
+#pragma once
+
+#include "analysis/scrapercontext.h"
+#include "analysis/sharedstate.h"
+
+#include <string>
+
+class BookmarkStore;
+
+enum class StatusColour { Working, Success, Failure };
+
+class MainView : public ScraperContext {
+public:
+    // The address box and the info panels (GBK).
+    virtual std::string urlText() const = 0;
+    virtual std::string info() const = 0;
+    virtual std::string update() const = 0;
+    virtual void setStatus(const std::string& text, StatusColour colour) = 0;
+    // Busy: the tab control, and with it every command, is disabled.
+    virtual void setBusy(bool busy) = 0;
+    virtual bool mainTabSelected() const = 0;
+
+    // The fold-back timer after a failed analysis.
+    virtual void setFailTimer(bool running) = 0;
+    // Room for a chapter list (client height 338, page 246).
+    virtual void showExpanded() = 0;
+
+    // The chapter check list.
+    virtual void clearChapterList() = 0;
+    // Fills it, lays it out for its size and brings its first entry into view.
+    virtual void showChapters(const TextList& names) = 0;
+    virtual int chapterCount() const = 0;
+    virtual std::string chapterText(int index) const = 0;
+    virtual bool isTicked(int index) const = 0;
+    virtual void tickChapter(int index) = 0;
+
+    // The progress panel with its gauge, shown while links are collected.
+    virtual void showProgressPanel(bool shown) = 0;
+    // Puts UTF-8 text on the clipboard; false when it cannot.
+    virtual bool setClipboardText(const std::string& utf8) = 0;
+
+    // Settings the drivers read.
+    virtual bool autoCheckAll() const = 0;
+    virtual bool renameOn() const = 0;
+    virtual bool separateLists() const = 0; // lstmode1
+    virtual std::string saveFolder() const = 0;
+    virtual std::string uid() const = 0;
+    virtual std::string upwd() const = 0;
+
+    virtual BookmarkStore& bookmarks() = 0;
+};

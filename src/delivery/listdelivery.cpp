@@ -1,0 +1,71 @@
+// List-file and clipboard deliveries.
+#include "delivery/listdelivery.h"
+
+#include "analysis/linkcollection.h"
+#include "delivery/listfiles.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "text/gbk.h"
+
+namespace {
+
+bool AnyTicked(MainView& view)
+{
+    for (int j = 0; j < view.chapterCount(); ++j) {
+        if (view.isTicked(j))
+            return true;
+    }
+    return false;
+}
+
+void Finish(MainView& view, const char* text, StatusColour colour)
+{
+    view.state().AllLinks.clear();
+    view.setStatus(Gbk(text), colour);
+    view.setBusy(false);
+}
+
+} // namespace
+
+void MakeListFiles(MainView& view)
+{
+    if (!AnyTicked(view))
+        return;
+    SharedState& state = view.state();
+    state.LstMark = true;
+    try {
+        CollectLinks(view);
+    } catch (const FileError&) {
+        // A chapter folder that cannot be created: CollectLinks has ended the busy state.
+        Finish(view, "导出图片连接出错", StatusColour::Failure);
+        return;
+    }
+    if (state.CancelFlag)
+        return;
+    if (!view.separateLists() && !state.AllLinks.empty()) {
+        try {
+            WriteMergedList(view.saveFolder(), view.title(), state.AllLinks);
+            return Finish(view, "导出图片连接完成", StatusColour::Success);
+        } catch (const FileError&) {
+            // Reported below like a list without links.
+        }
+    }
+    if (view.separateLists())
+        Finish(view, "导出图片连接完成", StatusColour::Success);
+    else
+        Finish(view, "导出图片连接出错", StatusColour::Failure);
+}
+
+void CopyLinksToClipboard(MainView& view)
+{
+    if (!AnyTicked(view))
+        return;
+    SharedState& state = view.state();
+    state.LstMark = false;
+    CollectLinks(view);
+    if (state.CancelFlag)
+        return;
+    if (!state.AllLinks.empty() && view.setClipboardText(codepage::GbkToUtf8(LinkLinesText(state.AllLinks))))
+        return Finish(view, "复制到剪贴板完成", StatusColour::Success);
+    Finish(view, "复制到剪贴板出错", StatusColour::Failure);
+}

@@ -1,0 +1,11 @@
+// The two plain-text deliveries: list files and the clipboard.
+#pragma once
+
+#include "analysis/mainview.h"
+
+// The list-file button: collects the ticked chapters' links and writes the merged list file,
+// or one list file per chapter in separate mode. Reports in the status line; a folder that
+// cannot be created is reported and ends the busy state too.
+void MakeListFiles(MainView& view);
+// The clipboard button: collects the links and puts them on the clipboard.
+void CopyLinksToClipboard(MainView& view);

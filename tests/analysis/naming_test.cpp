@@ -1,0 +1,57 @@
+// Picture file names given by auto-rename.
+#include "analysis/linkcollection.h"
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+TEST(PageNumberText, PadsToFourDigits)
+{
+    const std::pair<int, const char*> rows[] = {{0, "0001"}, {41, "0042"}, {998, "0999"}, {999, "1000"}, {12344, "12345"}};
+    for (const auto& [index, text] : rows)
+        EXPECT_EQ(PageNumberText(index), text) << index;
+}
+
+TEST(PictureFileName, LastPartPicAsJpgTrimmed)
+{
+    const std::pair<const char*, const char*> rows[] = {
+        {"http://h/a/b/001.pic", "001.jpg"},
+        {"http://h/a/b/001.pic.pic", "001.jpg.pic"},
+        {"noslash.png", "noslash.png"},
+        {"http://h/a/ 7.gif ", "7.gif"},
+        {"http://h/a/", ""},
+    };
+    for (const auto& [link, name] : rows)
+        EXPECT_EQ(PictureFileName(link), name) << link;
+}
+
+TEST(RenamedLink, Table)
+{
+    struct Row {
+        const char* link;
+        const char* title;
+        const char* chapter;
+        int site;
+        int index;
+        const char* expected;
+    } rows[] = {
+        {"http://h/p/01.pic", "T", "C", 3, 0, "http://h/p/01.pic?/T_C_0001.jpg"},
+        {"http://h/p/01.jpg", " 海贼 ", "第1话", 3, 41, "http://h/p/01.jpg?/海贼_第1话_0042.jpg"},
+        // The title inside the chapter name is not repeated.
+        {"http://h/p/01.jpg", "海贼", "海贼 第1话", 3, 0, "http://h/p/01.jpg?/海贼 第1话_0001.jpg"},
+        // Gallery-like sites leave the title out.
+        {"http://h/p/01.jpg", "Gallery", "Set 1", 21, 999, "http://h/p/01.jpg?/Set 1_1000.jpg"},
+        {"http://h/p/01.jpg", "Gallery", "Set 1", 35, 0, "http://h/p/01.jpg?/Set 1_0001.jpg"},
+        // No extension, or a path-like text after the last dot.
+        {"http://h/p/picture", "T", "C", 3, 0, "http://h/p/picture?/T_C_0001"},
+        {"http://h.x/p:8080", "T", "C", 3, 0, "http://h.x/p:8080?/T_C_0001"},
+        // An empty title still gives the leading "_".
+        {"http://h/p/1.png", "", "C", 3, 0, "http://h/p/1.png?/_C_0001.png"},
+        // A "/" in the title: only what follows the last "/" of the line counts as the name.
+        {"http://h/p/1.png", "A/B", "C", 3, 0, "http://h/p/1.png?/A/B_C_0001.png"},
+    };
+    for (const Row& row : rows) {
+        const std::string line = RenamedLink(Gbk(row.link), Gbk(row.title), Gbk(row.chapter), row.site, row.index);
+        EXPECT_EQ(line, Gbk(row.expected)) << row.expected;
+    }
+    EXPECT_EQ(PictureFileName(RenamedLink("http://h/p/1.png", "A/B", "C", 3, 0)), "B_C_0001.png");
+}

@@ -1,0 +1,63 @@
+// The analysis driver's outcomes for addresses it cannot analyse, and the site-4 login cookie.
+#include "analysis/scandriver.h"
+#include "support/plainmainview.h"
+#include "support/sampleweb.h"
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScanDriverTest : public ::testing::Test {
+protected:
+    ScanDriverTest() : view("/tmp/inkreel-scan-unused") {}
+    void SetUp() override
+    {
+        sampleWeb().reset();
+        view.ctx.client.setProxy("127.0.0.1", sampleWeb().port());
+        view.ctx.client.setReadTimeoutMs(5000);
+    }
+
+    PlainMainView view;
+};
+
+} // namespace
+
+TEST_F(ScanDriverTest, BadAddressesKeepThePreviousAnalysis)
+{
+    for (const char* typed : {"abc", "http://www.unknown.test/comic/1/"}) {
+        view.lst = {"old chapter"};
+        view.ctx.titleText = "Old";
+        view.state().ChapterNames = {"old chapter"};
+        view.state().LastUrl = "http://previous/";
+        view.url = typed;
+        RunAnalysis(view);
+        EXPECT_EQ(view.statusText, Gbk("错误的URL")) << typed;
+        EXPECT_EQ(view.statusColour, StatusColour::Failure);
+        EXPECT_TRUE(view.failTimer);
+        EXPECT_EQ(view.lst, std::vector<std::string>{"old chapter"});
+        EXPECT_EQ(view.ctx.titleText, "Old");
+        EXPECT_EQ(view.state().LastUrl, "");
+        EXPECT_FALSE(view.busy);
+    }
+    EXPECT_EQ(view.state().SiteCode, -1);
+    EXPECT_EQ(view.url, "http://www.unknown.test/comic/1/");
+}
+
+TEST_F(ScanDriverTest, SiteWithoutScraperIsJudgedByTheLastStatus)
+{
+    view.url = "HTTP://comic.kandian1.test/caricature/4411/";
+    RunAnalysis(view);
+    EXPECT_EQ(view.url, "http://comic.kandian1.test/caricature/4411/");
+    EXPECT_EQ(view.state().SiteCode, 1);
+    EXPECT_EQ(view.statusText, Gbk("网络连接出错")) << "no response received yet";
+    EXPECT_TRUE(view.lst.empty());
+
+    std::string body;
+    view.ctx.client.get("http://faults.inkreel.test/ok", body);
+    ASSERT_EQ(view.ctx.client.lastStatus(), 200);
+    RunAnalysis(view);
+    EXPECT_EQ(view.statusText, Gbk("错误的URL")) << "a 200 from an earlier request";
+    EXPECT_TRUE(view.failTimer);
+    EXPECT_FALSE(view.busy);
+}

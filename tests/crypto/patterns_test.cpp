@@ -1,0 +1,41 @@
+// Stored patterns by name, over the table generated from src/sites/sample/patterns.txt.
+#include <gtest/gtest.h>
+
+#include "analysis/patterns.h"
+#include "crypto/DES.h"
+#include "platform/errors.h"
+
+namespace {
+
+// The sample file is UTF-8; the program's patterns are GBK ("标题" is B1EA CCE2).
+const std::string kSampleTitle = "<h1 class=\"title\">([^<]+)</h1>\\s*<em>\xB1\xEA\xCC\xE2=(\\d+)</em>";
+
+} // namespace
+
+TEST(Patterns, SampleLoadsBackAsGbkText)
+{
+    EXPECT_EQ(LoadPatternText("sample.title", INKREEL_KEY_TEXT), kSampleTitle);
+    EXPECT_EQ(LoadPatternText("sample.link", INKREEL_KEY_TEXT), "href='([^']*)'");
+
+    const std::string& stored = StoredPattern("sample.title");
+    EXPECT_EQ(stored.size() % 16, 0u);
+    EXPECT_EQ(stored.find_first_not_of("0123456789ABCDEF"), std::string::npos) << stored;
+    EXPECT_EQ(DecipherHexText(stored, INKREEL_KEY_TEXT), kSampleTitle);
+
+    // A wrong key gives a wrong pattern, without an error.
+    EXPECT_NE(LoadPatternText("sample.title", "http://another-key.test/"), kSampleTitle);
+}
+
+TEST(Patterns, UnknownNameRaisesNamingIt)
+{
+    for (const char* name : {"sample.nope", "", "sample"}) {
+        try {
+            LoadPatternText(name, INKREEL_KEY_TEXT);
+            ADD_FAILURE() << "no error for \"" << name << "\"";
+        } catch (const PatternError& error) {
+            EXPECT_NE(std::string(error.what()).find("\"" + std::string(name) + "\""), std::string::npos)
+                << error.what();
+        }
+        EXPECT_THROW(StoredPattern(name), PatternError);
+    }
+}

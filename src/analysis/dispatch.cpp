@@ -1,6 +1,8 @@
 // The dispatch table from site codes to their scrapers.
 #include "analysis/dispatch.h"
 
+#include "sites/group1/group1.h"
+
 #include <array>
 
 namespace {
@@ -14,6 +16,10 @@ const std::array<SiteRoutines, 36>& Routines()
 {
     static const std::array<SiteRoutines, 36> table = [] {
         std::array<SiteRoutines, 36> t{};
+        t[3] = {Site3ListScraper, Site3ChapterScraper};
+        t[4] = {Site4ListScraper, Site4ChapterScraper};
+        t[5] = {Site5ListScraper, Site5ChapterScraper};
+        t[6] = {Site6ListScraper, Site6ChapterScraper};
         return t;
     }();
     return table;

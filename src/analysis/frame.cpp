@@ -6,6 +6,7 @@
 #include "text/gbk.h"
 #include "text/trim.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace frame {
@@ -36,7 +37,12 @@ bool SingleFetch(ScraperContext& ctx, const std::string& url, std::string& body)
     }
 }
 
-bool StandardFetchA(ScraperContext& ctx, const std::string& url, std::string& body)
+namespace {
+
+// The loop of form (a): messages, CancelFlag, a fresh connection, one attempt, at once again
+// after a failure.
+bool RetryFormA(ScraperContext& ctx, const std::function<void()>& attempt,
+                const std::function<void(const HttpError&)>& onFailure = nullptr)
 {
     HttpClient& client = ctx.pageClient();
     for (;;) {
@@ -46,21 +52,71 @@ bool StandardFetchA(ScraperContext& ctx, const std::string& url, std::string& bo
         if (client.connected())
             client.disconnect();
         try {
-            client.get(url, body);
+            attempt();
             return true;
-        } catch (const HttpError&) {
+        } catch (const HttpError& error) {
             client.disconnect();
+            if (onFailure)
+                onFailure(error);
         }
+    }
+}
+
+} // namespace
+
+bool StandardFetchA(ScraperContext& ctx, const std::string& url, std::string& body)
+{
+    return RetryFormA(ctx, [&] { ctx.pageClient().get(url, body); });
+}
+
+bool StandardFetchA(ScraperContext& ctx, std::string& url, std::string& body, const FetchExtras& extras)
+{
+    return RetryFormA(
+        ctx,
+        [&] {
+            if (extras.emptyBodyFirst)
+                body.clear();
+            ctx.pageClient().get(url, body);
+        },
+        [&](const HttpError& error) {
+            if (extras.onFailure)
+                extras.onFailure(error, url);
+        });
+}
+
+bool StandardPostA(ScraperContext& ctx, const std::string& url, const HttpClient::FormFields& fields,
+                   std::string& body)
+{
+    return RetryFormA(ctx, [&] { ctx.pageClient().post(url, fields, body); });
+}
+
+bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body)
+{
+    HttpClient& client = ctx.pageClient();
+    try {
+        client.get(url, body);
+        return true;
+    } catch (const HttpError&) {
+        if (client.connected())
+            client.disconnect();
+        return false;
     }
 }
 
 bool StandardFetchB(ScraperContext& ctx, const std::string& url, std::string& body)
 {
+    return StandardFetchB(ctx, url, body, nullptr);
+}
+
+bool StandardFetchB(ScraperContext& ctx, const std::string& url, std::string& body,
+                    const std::function<bool()>& accept)
+{
     HttpClient& client = ctx.pageClient();
     while (!ctx.state().CancelFlag) {
         try {
             client.get(url, body);
-            return true;
+            if (!accept || accept())
+                return true;
         } catch (const HttpError&) {
             if (client.connected())
                 client.disconnect();
@@ -162,6 +218,26 @@ void AddLinkPerLine(ScraperContext& ctx, const std::function<std::string(const s
 const std::string& ChosenPrefix(ScraperContext& ctx)
 {
     return ctx.telecomLine() ? ctx.state().CtcPrefix : ctx.state().CncPrefix;
+}
+
+const std::string& LinePrefix(ScraperContext& ctx, const std::string& telecom, const std::string& netcom)
+{
+    return ctx.telecomLine() ? telecom : netcom;
+}
+
+int GroupNumber(const std::string& text)
+{
+    const std::string digits = Trim(text);
+    size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(digits, &used, 10);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (digits.empty() || used != digits.size())
+        throw ConversionError("'" + text + "' is not a valid integer value");
+    return value;
 }
 
 void ProgressText(ScraperContext& ctx, int i, int n)

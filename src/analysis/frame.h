@@ -3,13 +3,12 @@
 
 #include "analysis/scrapercontext.h"
 #include "analysis/sharedstate.h"
+#include "platform/httpclient.h"
 #include "platform/matcher.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
-
-class HttpClient;
 
 namespace frame {
 
@@ -35,6 +34,25 @@ bool SingleFetch(ScraperContext& ctx, const std::string& url, std::string& body)
 bool StandardFetchA(ScraperContext& ctx, const std::string& url, std::string& body);
 // Retrying GET that reuses a kept-alive connection. Returns false once CancelFlag is set.
 bool StandardFetchB(ScraperContext& ctx, const std::string& url, std::string& body);
+
+// What a site adds to the retrying fetch of form (a).
+struct FetchExtras {
+    // Empty the body before each GET, so an empty answer is seen as one.
+    bool emptyBodyFirst = false;
+    // Runs after a failed GET, before the next attempt; may change the address (a 302 followed
+    // by hand).
+    std::function<void(const HttpError& error, std::string& url)> onFailure;
+};
+// Form (a) with a site's extras; `url` ends as the address that answered.
+bool StandardFetchA(ScraperContext& ctx, std::string& url, std::string& body, const FetchExtras& extras);
+// Form (b) that also asks again while `accept` (reading the client's last response) says no.
+bool StandardFetchB(ScraperContext& ctx, const std::string& url, std::string& body,
+                    const std::function<bool()>& accept);
+// A form post retried like form (a). Returns false (without posting) once CancelFlag is set.
+bool StandardPostA(ScraperContext& ctx, const std::string& url, const HttpClient::FormFields& fields,
+                   std::string& body);
+// One GET on whatever connection is open; a failure drops the connection and returns false.
+bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body);
 
 void KeepAliveMode(HttpClient& client, bool on);
 void FollowRedirects(HttpClient& client, bool on);
@@ -62,6 +80,12 @@ void InfoFields(ScraperContext& ctx, const std::string& title, const std::string
 void AddLinkPerLine(ScraperContext& ctx, const std::function<std::string(const std::string& prefix)>& build);
 // Either-or line choice: the telecom prefix when ctcset is on, else the netcom one.
 const std::string& ChosenPrefix(ScraperContext& ctx);
+// The same choice between two fixed prefixes.
+const std::string& LinePrefix(ScraperContext& ctx, const std::string& telecom, const std::string& netcom);
+
+// A group that holds a decimal number, as an int. Throws ConversionError naming the text when
+// it holds anything else.
+int GroupNumber(const std::string& text);
 
 // "正在分析图片连接[i/n]" in the status line.
 void ProgressText(ScraperContext& ctx, int i, int n);

@@ -30,6 +30,8 @@ inline constexpr const char* Relay27 = "http://relay.inkreel-home.test/site27";
 // Site 3.
 inline constexpr const char* Site3Main = "www.manhua3.test";
 inline constexpr const char* Site3Second = "book.manhua3.test";
+// The picture server its server.js names.
+inline constexpr const char* Site3Picture = "pic.manhua3.test";
 
 // Site 4: two domains with line hosts, and a domain it used before.
 inline constexpr const char* Site4OldHost = "www.comic4-old.example";
@@ -55,6 +57,11 @@ inline constexpr const char* Site5Domain = "manhua5.test/";
 inline constexpr const char* Site5HostSuffix = ".view.manhua5.test";
 inline constexpr const char* Site5Viewer = "view.manhua5.test";
 inline constexpr const char* Site5Reader = "read.manhua5.test";
+// What the relay names per line: the picture server and the leading part of the page host.
+inline constexpr const char* Site5PictureTelecom = "img-ctc.manhua5.test";
+inline constexpr const char* Site5PictureNetcom = "img-cnc.manhua5.test";
+inline constexpr const char* Site5PrefixTelecom = "ctc";
+inline constexpr const char* Site5PrefixNetcom = "cnc";
 
 // Site 6.
 inline constexpr const char* Site6Domain = "comic6.test";

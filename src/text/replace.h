@@ -7,3 +7,5 @@
 bool ReplaceFirst(std::string& text, const std::string& from, const std::string& to);
 // Replaces every occurrence, left to right, without re-examining replaced text.
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
+// ReplaceAll with ASCII letters compared without regard to case.
+void ReplaceAllIgnoringCase(std::string& text, const std::string& from, const std::string& to);

@@ -1,0 +1,96 @@
+// Site 4: chapters read cell by cell from a UTF-8 index; the relay service turns a chapter
+// page's lines into picture links. Every request carries the site-login cookie the drivers set.
+#include "sites/group1/group1.h"
+
+#include "analysis/frame.h"
+#include "analysis/hosts.h"
+#include "platform/codepage.h"
+#include "sites/group1/twins.h"
+#include "text/replace.h"
+#include "text/split.h"
+#include "text/trim.h"
+
+using namespace frame;
+
+namespace {
+
+const std::string kTelecom = std::string("http://") + hosts::Site4TelecomHost;
+const std::string kNetcom = std::string("http://") + hosts::Site4NetcomHost;
+
+// Adds every link of a relay answer to PageLinks.
+void ReadRelayAnswer(ScraperContext& ctx, const std::string& answer)
+{
+    LoadPattern(ctx, "site4.relay", answer);
+    MatchLoop(ctx.state().SharedMatcher, [&](Matcher& m) { ctx.state().PageLinks.push_back(Trim(m.match(1))); });
+}
+
+} // namespace
+
+void Site4ListScraper(ScraperContext& ctx, const std::string& address)
+{
+    ScraperGuard guard(ctx);
+    Matcher& matcher = ctx.state().SharedMatcher;
+
+    std::string page;
+    if (!SingleFetch(ctx, address, page))
+        return;
+    codepage::PlainUtf8Conversion(page);
+    ReplaceAllIgnoringCase(page, "showcomic", "ShowDialog.aspx?id=");
+
+    std::string title, update;
+    twins::ReadCells(ctx, page, kTelecom, kNetcom, [&](const std::string& cell) {
+        if (title.empty()) {
+            LoadPattern(ctx, "site4.title", cell);
+            if (matcher.exec())
+                ctx.setTitle(title = Trim(matcher.match(1)));
+        }
+        if (update.empty()) {
+            LoadPattern(ctx, "site4.status", cell);
+            if (matcher.exec()) {
+                ctx.setUpdate(update = Trim(matcher.match(2)));
+                ctx.setInfo(Trim(matcher.match(1)));
+            }
+        }
+    });
+    // Chapters stay in page order: the site lists them newest first.
+}
+
+void Site4ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
+{
+    ScraperGuard guard(ctx);
+    SharedState& state = ctx.state();
+
+    std::string address = chapterAddress;
+    std::string page;
+    if (!twins::FetchChapter(ctx, address, kTelecom, kNetcom, true, page))
+        return;
+
+    state.PageLinks.clear();
+    HttpClient::FormFields form;
+    for (const std::string& line : SplitText(page, "\n")) {
+        ctx.processMessages();
+        if (state.CancelFlag)
+            return;
+        LoadPattern(ctx, "site4.line", line);
+        if (state.SharedMatcher.exec())
+            form.emplace_back("urls[]", Trim(state.SharedMatcher.match(1)));
+    }
+
+    std::string answer;
+    if (!StandardPostA(ctx, hosts::Relay4, form, answer))
+        return;
+    codepage::PlainUtf8Conversion(answer);
+    ReadRelayAnswer(ctx, answer);
+    if (!state.PageLinks.empty())
+        return;
+
+    // The relay can also read the chapter itself; its answer differs in letter case.
+    CaseInsensitiveMatching(ctx, true);
+    state.PageLinks.clear();
+    std::string fallback;
+    if (!StandardFetchA(ctx, std::string(hosts::Relay4) + "?url=" + address, fallback))
+        return;
+    codepage::PlainUtf8Conversion(fallback);
+    ReadRelayAnswer(ctx, fallback);
+    CaseInsensitiveMatching(ctx, false);
+}

@@ -1,0 +1,63 @@
+// Site 6: the twin of site 4 in the local code page; chapter page lines hold %u-escaped
+// picture links.
+#include "sites/group1/group1.h"
+
+#include "analysis/frame.h"
+#include "analysis/hosts.h"
+#include "sites/group1/twins.h"
+#include "text/hextext.h"
+#include "text/replace.h"
+#include "text/split.h"
+#include "text/trim.h"
+
+using namespace frame;
+
+namespace {
+
+const std::string kTelecom = std::string("http://") + hosts::Site6Telecom;
+const std::string kNetcom = std::string("http://") + hosts::Site6Netcom;
+
+} // namespace
+
+void Site6ListScraper(ScraperContext& ctx, const std::string& address)
+{
+    ScraperGuard guard(ctx);
+    Matcher& matcher = ctx.state().SharedMatcher;
+
+    // The page is matched as it arrives, in the local code page.
+    std::string page;
+    if (!SingleFetch(ctx, address, page))
+        return;
+
+    twins::ReadCells(ctx, page, kTelecom, kNetcom, [&](const std::string& cell) {
+        if (!ctx.title().empty())
+            return;
+        LoadPattern(ctx, "site6.header", cell);
+        if (matcher.exec())
+            InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
+    });
+}
+
+void Site6ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
+{
+    ScraperGuard guard(ctx);
+    SharedState& state = ctx.state();
+
+    std::string address = chapterAddress;
+    std::string page;
+    if (!twins::FetchChapter(ctx, address, kTelecom, kNetcom, false, page))
+        return;
+
+    state.PageLinks.clear();
+    for (const std::string& line : SplitText(page, "\n")) {
+        ctx.processMessages();
+        if (state.CancelFlag)
+            return;
+        LoadPattern(ctx, "site4.line", line);
+        if (!state.SharedMatcher.exec())
+            continue;
+        std::string escaped = state.SharedMatcher.match(1);
+        ReplaceAll(escaped, "%u", "");
+        state.PageLinks.push_back(Trim(Utf16HexToText(escaped)));
+    }
+}

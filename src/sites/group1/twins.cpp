@@ -1,0 +1,61 @@
+// The list and chapter steps sites 4 and 6 share.
+#include "sites/group1/twins.h"
+
+#include "analysis/frame.h"
+#include "platform/codepage.h"
+#include "text/replace.h"
+#include "text/split.h"
+#include "text/trim.h"
+
+using namespace frame;
+
+namespace twins {
+
+void ReadCells(ScraperContext& ctx, const std::string& page, const std::string& telecom,
+               const std::string& netcom, const std::function<void(const std::string& cell)>& infoStep)
+{
+    SharedState& state = ctx.state();
+    Matcher& matcher = state.SharedMatcher;
+    // A page that merely begins with the words is not one of the "return opw" pages.
+    const size_t opw = page.find("return opw");
+    const char* chapterPattern = (opw != std::string::npos && opw > 0) ? "site4.chapterA" : "site4.chapterB";
+
+    for (const std::string& cell : SplitText(page, "<td")) {
+        ctx.processMessages();
+        infoStep(cell);
+        LoadPattern(ctx, chapterPattern, cell);
+        if (!matcher.exec())
+            continue;
+        state.ChapterUrls.push_back(LinePrefix(ctx, telecom, netcom) + "/display.aspx?id=" + Trim(matcher.match(1)));
+        state.ChapterNames.push_back(Trim(matcher.match(2)));
+    }
+}
+
+bool FetchChapter(ScraperContext& ctx, std::string& address, const std::string& telecom,
+                  const std::string& netcom, bool utf8, std::string& body)
+{
+    SharedState& state = ctx.state();
+    HttpClient& client = ctx.pageClient();
+    state.CtcPrefix = telecom;
+    state.CncPrefix = netcom;
+    if (ctx.telecomLine())
+        ReplaceFirst(address, state.CncPrefix, state.CtcPrefix);
+    else
+        ReplaceFirst(address, state.CtcPrefix, state.CncPrefix);
+
+    client.setReferer(state.CtcPrefix + "/");
+    FetchExtras extras;
+    extras.emptyBodyFirst = true;
+    extras.onFailure = [&](const HttpError& error, std::string& url) {
+        if (error.status == 302)
+            url = ChosenPrefix(ctx) + client.responseHeader("Location");
+    };
+    if (!StandardFetchA(ctx, address, body, extras))
+        return false;
+    if (utf8)
+        codepage::PlainUtf8Conversion(body);
+    client.setReferer("");
+    return true;
+}
+
+} // namespace twins

@@ -1,0 +1,133 @@
+"""The relay service: one endpoint per site, at the Relay* addresses of src/analysis/hosts.h.
+
+Answers, by endpoint and query (sites without a sample scraper yet get a short fixed shape that
+their scraper's patterns can read; change it together with those patterns):
+
+site4   POST urls[]=TOKEN...   one "<pic>LINK</pic>" line per token it knows (site4.py)
+        GET ?url=ADDRESS       ADDRESS is everything after "?url=", unencoded; one "<PIC>LINK</PIC>"
+                               line per picture of that chapter (needs the login cookie)
+site5   ?file=getfilectc|getfilecnc   '<server id= line= port=><picture>HOST</picture><prefix>P</prefix>'
+        ?file=getstate         '<state sep="|" path="2" first="5" second="6" count="4" ver="3"/>'
+site8   ?c=1|2|3               200 with "Set-Cookie: c<N>=v<N>; path=/"
+        (no query)             the chapter list: '<li><a href="URL">NAME</a></li>' lines
+site10  ?file=ctc|cnc          the whole body is the line's picture-server prefix
+site11  ?fixurl=LINK           the whole body is the chapter page address (LINK made absolute)
+site14  (no query)             "<server>PREFIX</server>" per picture server
+        ?url=XML               the XML address's answer from the sample site serving it
+site16  /site16/servers        "PREFIX|PREFIX"
+        ?ADDRESSindex.js       the answer of the sample site serving ADDRESS + "index.js"
+site22  (no query)             "//ServerList" then one prefix a line
+        ?server                the host of the chapter pages
+site27  ?file=getstate         the whole body is the picture-server prefix
+"""
+
+import urllib.parse
+
+import sites
+from sites import Request, Response, register, text
+from sites import site4, site5
+from sites.group1data import HOSTS
+
+RELAY_HOST = urllib.parse.urlsplit(HOSTS["Relay4"]).hostname
+
+
+def _raw_query(req):
+    return req.target.split("?", 1)[1] if "?" in req.target else ""
+
+
+def _fetch(address, req):
+    """The answer of the sample site that serves `address`, fetched in-process for the relay."""
+    parts = urllib.parse.urlsplit(address)
+    handler = sites.handler_for(parts.hostname or "")
+    if handler is None:
+        return text(f"relay: no site serves {address}\n", 404)
+    target = (parts.path or "/") + (f"?{parts.query}" if parts.query else "")
+    return handler(Request("GET", parts.hostname, target, req.headers, b""))
+
+
+def site4_relay(req):
+    if req.method == "POST":
+        links = site4.resolve_tokens(value for name, value in req.form() if name == "urls[]")
+        return Response(body="".join(f"<pic>{link}</pic>\n" for link in links), charset="utf-8")
+    query = _raw_query(req)
+    if query.startswith("url="):
+        links = site4.resolve_address(req, query[len("url="):])
+        return Response(body="".join(f"<PIC>{link}</PIC>\n" for link in links), charset="utf-8")
+    return text("relay: unknown query\n", 400)
+
+
+def site5_relay(req):
+    wanted = req.query.get("file", "")
+    if wanted in ("getfilectc", "getfilecnc"):
+        return text(site5.relay_server(wanted[-3:]))
+    if wanted == "getstate":
+        return text(site5.relay_state())
+    return text("relay: unknown query\n", 400)
+
+
+def site8_relay(req):
+    if "c" in req.query:
+        number = req.query["c"]
+        return Response(body="ok", headers=[("Set-Cookie", f"c{number}=v{number}; path=/")])
+    main = HOSTS["Site8Main"]
+    return Response(body="".join(f'<li><a href="http://{main}/html/4501/{k}.html">第{k}话</a></li>\n'
+                                 for k in range(1, 4)), charset="gbk")
+
+
+def site10_relay(req):
+    line = req.query.get("file", "ctc")
+    host = HOSTS["Site10Telecom"] if line == "ctc" else HOSTS["Site10Netcom"]
+    return text(f"http://{host}/")
+
+
+def site11_relay(req):
+    link = req.query.get("fixurl", "")
+    return text(urllib.parse.urljoin(f"http://{HOSTS['Site11Main']}/", link))
+
+
+def site14_relay(req):
+    if "url" in req.query:
+        return _fetch(_raw_query(req)[len("url="):], req)
+    domain = HOSTS["Site14Domain"]
+    return text(f"<server>http://img1.{domain}/</server><server>http://img2.{domain}/</server>\n")
+
+
+def site16_relay(req):
+    query = _raw_query(req)
+    if query:
+        return _fetch(query, req)
+    return text("relay: unknown query\n", 400)
+
+
+def site16_servers(req):
+    domain = HOSTS["Site16Main"].removeprefix("www.")
+    return text(f"http://img1.{domain}/|http://img2.{domain}/")
+
+
+def site22_relay(req):
+    if "server" in req.query:
+        return text(HOSTS["Site22Single"])
+    domain = HOSTS["Site22Domain1"]
+    return text(f"//ServerList\nhttp://img1.{domain}/\nhttp://img2.{domain}/\n")
+
+
+def site27_relay(req):
+    return text(f"http://img.{HOSTS['Site27Main'].removeprefix('www.')}/")
+
+
+_ENDPOINTS = {
+    "Relay4": site4_relay, "Relay5": site5_relay, "Relay8": site8_relay, "Relay10": site10_relay,
+    "Relay11": site11_relay, "Relay14": site14_relay, "Relay16": site16_relay,
+    "Relay16Servers": site16_servers, "Relay22": site22_relay, "Relay27": site27_relay,
+}
+_BY_PATH = {urllib.parse.urlsplit(HOSTS[name]).path: handler for name, handler in _ENDPOINTS.items()}
+
+
+def relay(req):
+    handler = _BY_PATH.get(req.path.rstrip("/") or "/")
+    if handler is None:
+        return text(f"relay: no endpoint {req.path}\n", 404)
+    return handler(req)
+
+
+register(RELAY_HOST, relay)

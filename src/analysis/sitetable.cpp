@@ -109,7 +109,7 @@ const std::vector<SiteExample>& SiteExamples()
         {11, "http://www.manhua11.test/comic/7001/"},
         {12, "http://www.comic12.test/html/5531/"},
         {13, "http://www.gallery13.test/g/1442/"},
-        {14, "http://www.comic14.test/comic/9911/"},
+        {14, "http://comic14.test/comic/9911/"},
         {15, "http://www.comic15a.test/book/2314/"},
         {16, "http://www.comic16.test/comic/3310/"},
         {17, "http://www.comic17a.test/type/1871.html"},

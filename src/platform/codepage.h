@@ -3,6 +3,8 @@
 
 #include <string>
 
+// None of these fails on bad input; each throws InkreelError only when the system has no
+// CP936/GBK converter at all.
 namespace codepage {
 
 // Strict UTF-8 to GBK: accepts sequences of one to three bytes only; any other input

@@ -14,7 +14,8 @@
 
 // Behaviour the scrapers rely on:
 // - a failed request throws HttpError (status of the response, or -1 when none came: no
-//   connection, read time-out, abort); a connection failure leaves lastStatus() unchanged;
+//   connection, read time-out, abort, a body broken off); a connection failure leaves
+//   lastStatus() unchanged;
 // - any status other than 2xx fails, and so does a redirect while following is off
 //   (its Location stays readable through responseHeader());
 // - the body of an error response is not delivered; an empty body leaves the caller's body
@@ -57,22 +58,30 @@ public:
     void setFollowRedirects(bool on, int maximum);
     bool followRedirects() const;
     int redirectMaximum() const;
-    void setReadTimeoutMs(int ms); // counts from the last byte received
+    // Counts from the moment the request can be sent, then from the last byte received; 0 or less
+    // waits without limit. Establishing the connection has a limit of its own of 15 s.
+    void setReadTimeoutMs(int ms);
     int readTimeoutMs() const;
     // Empty host: no proxy.
     void setProxy(const std::string& host, int port);
     std::string proxyHost() const;
     int proxyPort() const;
 
-    // Called every few milliseconds while a request waits (on the requesting thread).
+    // Called every few milliseconds while a request waits (on the requesting thread). Whatever it
+    // throws ends the request and reaches the caller.
     void setPump(std::function<void()> pump);
+    // Events of a 2xx response body, on the requesting thread: workBegin with its Content-Length
+    // (a range answer announces the remaining length), work after every piece, workEnd when the
+    // transfer ends, well or not. Whatever they throw ends the request and reaches the caller.
     void setProgress(Progress progress);
 
     // GET; the body replaces `body` when it is not empty. Throws HttpError on failure.
     void get(const std::string& url, std::string& body);
     // GET streaming the body to `sink` as it arrives (error bodies are not passed on).
     void get(const std::string& url, const std::function<void(std::string_view)>& sink);
-    // POST of form fields as application/x-www-form-urlencoded, names repeated in order.
+    // POST of form fields as application/x-www-form-urlencoded, names repeated in order; names
+    // and values are form-encoded (letters, digits and "*-._" kept, space as "+", others "%XX").
+    // The body follows the rules of get().
     void post(const std::string& url, const FormFields& fields, std::string& body);
 
     // Status of the last response; -1 before any response.
@@ -82,12 +91,17 @@ public:
     // Value of the first header of that name in the last response ("" when absent).
     std::string responseHeader(const std::string& name) const;
 
-    // True while a kept-alive connection is open.
+    // True while a connection of this client is open (the server has not closed it).
     bool connected() const;
     // Closes the connection; a request waiting on it fails at once. Safe from any thread.
     void disconnect();
 
     // The client's URL encoder: keeps the address readable, escapes what may not stand in a URL.
+    // Scheme and host (up to the first "/" or "?" after "://") stay as they are. In the path,
+    // bytes up to 0x20, 0x7F and above, and "#", "%", "*", "+", "<", ">" become "%XX" (upper-case
+    // hex). After the first "?", a space becomes "+", letters, digits and the characters a query
+    // may hold ("-._~!$&'()*+,;=:@/?") stay, every other byte becomes "%XX". Everywhere a "%"
+    // that already starts "%XX" stays, so an encoded address is not encoded twice. Never fails.
     static std::string encodeUrl(const std::string& url);
 
 private:

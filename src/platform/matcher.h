@@ -28,7 +28,8 @@ public:
     void setCaseInsensitive(bool on);
     bool caseInsensitive() const;
 
-    // First match from the start of the input; false when none (or no expression/input).
+    // First match from the start of the input; false when none (or no expression/input). A search
+    // that exhausts PCRE2's resource limits (runaway backtracking) also reads as no match.
     bool exec();
     // Next match after the current one; an empty match advances by one character.
     bool execNext();

@@ -1,10 +1,13 @@
 // The scrapers' shared steps against the sample-site server.
 #include "analysis/frame.h"
 #include "platform/errors.h"
-#include "plaincontext.h"
+#include "support/plaincontext.h"
 #include "support/sampleweb.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -69,12 +72,13 @@ TEST_F(FrameTest, StandardFetchRetriesUntilSuccessAndStopsOnCancel)
     };
     EXPECT_FALSE(frame::StandardFetchA(ctx, Faults + "/status/500", body));
     ctx.shared.CancelFlag = false;
-    int pumps = 0;
-    ctx.client.setPump([&] {
-        if (++pumps > 3)
-            ctx.shared.CancelFlag = true;
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ctx.shared.CancelFlag = true;
     });
-    EXPECT_FALSE(frame::StandardFetchB(ctx, Faults + "/slow?ms=100", body));
+    EXPECT_FALSE(frame::StandardFetchB(ctx, Faults + "/status/500", body));
+    closer.join();
+    EXPECT_GT(sampleWeb().requests("faults.inkreel.test"), 5) << "form (b) retries at once";
 }
 
 TEST_F(FrameTest, SingleFetchFailureKeepsTheBody)

@@ -1,6 +1,6 @@
 // The analysis driver's outcomes for addresses it cannot analyse, and the site-4 login cookie.
 #include "analysis/scandriver.h"
-#include "plainmainview.h"
+#include "support/plainmainview.h"
 #include "support/sampleweb.h"
 #include "text/gbk.h"
 

@@ -3,7 +3,7 @@
 
 #include "analysis/mainview.h"
 #include "favorites/bookmarkstore.h"
-#include "plaincontext.h"
+#include "support/plaincontext.h"
 
 #include <string>
 #include <vector>

@@ -1,0 +1,260 @@
+// TMain: the program's one window; it owns the controls, the shared state and both HTTP clients.
+#pragma once
+
+#include "analysis/scrapercontext.h"
+#include "analysis/sharedstate.h"
+#include "platform/httpclient.h"
+#include "settings/applysettings.h"
+#include "settings/settings.h"
+#include "settings/settingsstartup.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QSystemTrayIcon;
+class QTabBar;
+class QTimer;
+class QTreeWidget;
+class ClickLabel;
+class TitleBar;
+class VersionCheck;
+class PasswordKeeper;
+class SecretStore;
+
+// The colours of the status line.
+enum class StatusKind { Working, Success, Failure };
+
+class TMain : public QWidget, public ScraperContext {
+    Q_OBJECT
+
+public:
+    // Builds every control and runs the start-up (FormCreate). Failures of the start-up are
+    // reported in a message box; the window opens all the same.
+    explicit TMain(QWidget* parent = nullptr);
+    ~TMain() override;
+
+    // The application title, shown as window caption, title bar text and tray hint.
+    static QString applicationTitle();
+
+    // Client heights of the window.
+    static constexpr int FoldedHeight = 75;
+    static constexpr int AddressRowHeight = 122;
+    static constexpr int SettingsHeight = 246;
+    static constexpr int ListHeight = 338;
+
+    // ScraperContext, with the widgets of the main tab. Texts are GBK.
+    HttpClient& pageClient() override { return m_idhtp1; }
+    SharedState& state() override { return m_state; }
+    bool telecomLine() const override;
+    void setTitle(const std::string& text) override;
+    void setInfo(const std::string& text) override;
+    void setUpdate(const std::string& text) override;
+    std::string title() const override;
+    void setStatusText(const std::string& text) override;
+    void setGauge(int percent) override;
+    void setUrlText(const std::string& text) override;
+    void processMessages() override;
+
+    HttpClient& downloadClient() { return m_httpdown; }
+
+    // The status line: text and the colour of its kind.
+    void setStatus(const QString& text, StatusKind kind);
+
+    // The settings tab's controls as values and back. Texts of Settings are GBK.
+    Settings settingsFromControls() const;
+    void settingsToControls(const Settings& settings);
+    // Login clean-up, saving of the settings file and the proxy of both clients; run on every
+    // switch to the main tab. Throws FileError when the file cannot be written.
+    void ApplySettings();
+
+    // Runs one command: an exception escaping it is shown in a message box and the busy state
+    // ends. While the window closes the report is left out.
+    void runCommand(const std::function<void()>& command);
+
+    // Busy state: the tab control is disabled while an analysis or a link collection runs.
+    void setBusy(bool busy);
+
+    // Test seams: where error reports, opened addresses and the folder picker go.
+    void setErrorReporter(std::function<void(const QString&)> report) { m_reportError = std::move(report); }
+    void setUrlOpener(std::function<void(const QString&)> open) { m_openUrl = std::move(open); }
+    void setFolderPicker(std::function<QString(const QString& title)> pick) { m_pickFolder = std::move(pick); }
+
+    // Where error reports of windows created from now on go (a message box unless replaced).
+    static void setDefaultErrorReporter(std::function<void(const QString&)> report);
+
+    // The address the version check of windows created from now on asks (the update page unless
+    // a test keeps every request on this machine).
+    static void setUpdatePage(std::string url);
+
+    // True once the version check has ended, whatever its outcome.
+    bool versionCheckFinished() const;
+
+    // Window state.
+    int clientHeight() const { return height(); }
+    bool trayMinimized() const { return m_TrayMinimized; }
+    // Shows the tray icon (the downloader does); the window then minimises into it.
+    void setTrayEnabled(bool on);
+
+public slots:
+    void scanClick();
+    void tableChange(int index);
+    void tmr1Timer();
+    void tmr2Timer();
+    void titleClick();
+    void N1Click();
+    void N2Click();
+    void hideorshowDblClick();
+    void ThecloseClick();
+    void FlatSpeedBtn1Click();
+    void fltspdbtn1Click();
+    void aboutMouseDown();
+    void lbl2MouseUp();
+    void modlstpatchClick();
+    void Proxy_setClick();
+    void uidEnter();
+    void uidExit();
+    void uidChange();
+    void trycn1MinimizeApp();
+    void trycn1RestoreApp();
+    void trycn1LButtonUp();
+    // Turns the about panel into the new-version notice.
+    void showVersionNotice();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    // Building the controls, by tab.
+    void buildFrame();
+    void buildMainTab();
+    void buildFavoritesTab();
+    void buildSettingsTab();
+    void buildOverlays();
+    void assignCursors();
+    void applyLook();
+    void connectHandlers();
+
+    // Start-up and shutdown.
+    void FormCreate();
+    void FormClose();
+    void configureClients();
+    void setProxy(const ProxySetting& proxy, bool clearDownloadClient);
+    void startVersionCheck();
+
+    void setClientHeight(int height);
+    void setMainPanelHeight(int height);
+    bool mainTabSelected() const;
+    bool chapterListEmpty() const;
+    void urlKeyDown();
+    void reportError(const QString& text);
+    void openUrl(const QString& url);
+    void setChecks(bool on);
+
+public:
+    // Controls, by their names. Created in the constructor, owned by the window.
+    TitleBar* fltlbr1 = nullptr;
+    ClickLabel* hideorshow = nullptr;
+    ClickLabel* Theclose = nullptr;
+    QWidget* fltpnl1 = nullptr;
+    QLabel* img1 = nullptr;
+    QTabBar* table = nullptr;
+    ClickLabel* about = nullptr;
+    ClickLabel* img2 = nullptr;
+
+    QWidget* main_panel = nullptr;
+    QLineEdit* url = nullptr;
+    QPushButton* scan = nullptr;
+    QPushButton* fltspdbtn1 = nullptr;
+    QPushButton* FlatSpeedBtn1 = nullptr;
+    QGroupBox* bx1 = nullptr;
+    ClickLabel* titlePanel = nullptr; // objectName "title"
+    QListWidget* lst = nullptr;
+    QGroupBox* bx2 = nullptr;
+    QPushButton* mklst = nullptr;
+    QPushButton* copybtn = nullptr;
+    QPushButton* gotofg = nullptr;
+    QPushButton* gotoxl = nullptr;
+    QPushButton* autodown = nullptr;
+    QGroupBox* bx3 = nullptr;
+    QLineEdit* updateBox = nullptr; // objectName "update"
+    QLineEdit* info = nullptr;
+    QPushButton* join = nullptr;
+    QPushButton* del = nullptr;
+    QLabel* status = nullptr;
+    QMenu* pm = nullptr;
+
+    QWidget* fav_panel = nullptr;
+    QLineEdit* FlatEdit1 = nullptr;
+    QPushButton* FlatSpeedBtn2 = nullptr;
+    QPushButton* FlatSpeedBtn4 = nullptr;
+    QTreeWidget* fav_lv = nullptr;
+
+    QWidget* set_panel = nullptr;
+    QLineEdit* lstpatch = nullptr;
+    QLabel* lstpatchLabel = nullptr;
+    QPushButton* modlstpatch = nullptr;
+    QGroupBox* port_set = nullptr;
+    QRadioButton* ctcset = nullptr;
+    QRadioButton* cncset = nullptr;
+    QGroupBox* lst_set = nullptr;
+    QRadioButton* lstmode1 = nullptr;
+    QRadioButton* lstmode2 = nullptr;
+    QGroupBox* other_set = nullptr;
+    QCheckBox* renameset = nullptr;
+    QCheckBox* AutoCheckall = nullptr;
+    QGroupBox* downer = nullptr;
+    QCheckBox* Skipdown = nullptr;
+    QSpinBox* ErrorMax = nullptr;
+    QGroupBox* login = nullptr;
+    QLineEdit* uid = nullptr;
+    QLineEdit* upwd = nullptr;
+    QLabel* uidLabel = nullptr;
+    QLabel* upwdLabel = nullptr;
+    QGroupBox* Proxy = nullptr;
+    QCheckBox* Proxy_set = nullptr;
+    QLineEdit* Proxy_server = nullptr;
+    QLineEdit* Proxy_port = nullptr;
+
+    QWidget* FlatPanel1 = nullptr;
+    QProgressBar* fltg = nullptr;
+    QWidget* downs = nullptr;
+    QLabel* lbl1 = nullptr;
+    ClickLabel* lbl2 = nullptr;
+
+    QTimer* tmr1 = nullptr;
+    QTimer* tmr2 = nullptr;
+    QSystemTrayIcon* trycn1 = nullptr; // null where the desktop has no system tray
+
+private:
+    SettingsPaths m_paths;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<PasswordKeeper> m_keeper;
+    SharedState m_state;
+    HttpClient m_idhtp1;
+    HttpClient m_httpdown;
+    std::unique_ptr<VersionCheck> m_versionCheck;
+
+    bool m_TrayMinimized = false;
+    bool m_closed = false;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+
+    std::function<void(const QString&)> m_reportError;
+    std::function<void(const QString&)> m_openUrl;
+    std::function<QString(const QString&)> m_pickFolder;
+};

@@ -1,0 +1,71 @@
+// TMain as the context a scraper runs in, the status line, and the analysis command.
+#include "Unit1.h"
+
+#include "flatwidgets.h"
+#include "gbktext.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+
+#include <algorithm>
+
+bool TMain::telecomLine() const
+{
+    return ctcset->isChecked();
+}
+
+void TMain::setTitle(const std::string& text)
+{
+    titlePanel->setText(gbkToQt(text));
+}
+
+void TMain::setInfo(const std::string& text)
+{
+    info->setText(gbkToQt(text));
+}
+
+void TMain::setUpdate(const std::string& text)
+{
+    updateBox->setText(gbkToQt(text));
+}
+
+std::string TMain::title() const
+{
+    return qtToGbk(titlePanel->text());
+}
+
+void TMain::setStatusText(const std::string& text)
+{
+    setStatus(gbkToQt(text), StatusKind::Working);
+}
+
+void TMain::setGauge(int percent)
+{
+    fltg->setValue(std::clamp(percent, 0, 100));
+}
+
+void TMain::setUrlText(const std::string& text)
+{
+    url->setText(gbkToQt(text));
+}
+
+void TMain::processMessages()
+{
+    QCoreApplication::processEvents();
+}
+
+void TMain::setStatus(const QString& text, StatusKind kind)
+{
+    static const char* const looks[] = {
+        "background: rgb(166, 202, 240); color: #1c2a38;", // working
+        "background: rgb(34, 136, 204); color: white;",    // success
+        "background: rgb(221, 0, 0); color: white;",       // failure
+    };
+    status->setStyleSheet(QString::fromLatin1(looks[static_cast<int>(kind)]));
+    status->setText(text);
+}
+
+void TMain::scanClick() {}

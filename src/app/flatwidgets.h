@@ -1,0 +1,37 @@
+// Small flat controls of the window: the drawn title bar and a label that reports clicks.
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+
+// The black title bar: white text while the window is active, silver otherwise.
+class TitleBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TitleBar(QWidget* parent = nullptr);
+    void setCaption(const QString& caption);
+    QString caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_caption;
+};
+
+// A label (or picture) that acts on the mouse: press, left release, double click.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(QWidget* parent = nullptr);
+
+signals:
+    void pressed();
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};

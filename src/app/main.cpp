@@ -1,0 +1,32 @@
+// Program entry: the application, its title, the main window and the message loop.
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+
+namespace {
+
+// Hints show at once, as they do on the about panel and the download label.
+class QuickTipStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == QStyle::SH_ToolTip_WakeUpDelay)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("inkreel"));
+    QApplication::setStyle(new QuickTipStyle);
+
+    TMain window;
+    window.show();
+    return QApplication::exec();
+}

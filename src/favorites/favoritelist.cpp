@@ -1,0 +1,109 @@
+// The favorites list's order, filter, tool tips and update check.
+#include "favorites/favoritelist.h"
+
+#include "text/gbk.h"
+
+#include <algorithm>
+
+namespace {
+
+char Fold(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string Folded(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), Fold);
+    return text;
+}
+
+} // namespace
+
+const std::string& FavoriteKey(const FavoriteItem& item, int column)
+{
+    switch (column) {
+    case 1: return item.state;
+    case 2: return item.update;
+    case 3: return item.lasttime;
+    case 4: return item.lastname;
+    case 5: return item.address;
+    case 6: return item.isupdate;
+    default: return item.title;
+    }
+}
+
+int FavCompare(const FavoriteItem& a, const FavoriteItem& b, int column, bool ascending)
+{
+    const std::string& left = FavoriteKey(ascending ? a : b, column);
+    const std::string& right = FavoriteKey(ascending ? b : a, column);
+    const size_t common = std::min(left.size(), right.size());
+    for (size_t i = 0; i < common; ++i) {
+        const unsigned char x = static_cast<unsigned char>(Fold(left[i]));
+        const unsigned char y = static_cast<unsigned char>(Fold(right[i]));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return left.size() == right.size() ? 0 : (left.size() < right.size() ? -1 : 1);
+}
+
+void SortFavorites(std::vector<FavoriteItem>& items, int column, bool ascending)
+{
+    std::stable_sort(items.begin(), items.end(), [&](const FavoriteItem& a, const FavoriteItem& b) {
+        return FavCompare(a, b, column, ascending) < 0;
+    });
+}
+
+void DefaultFavoriteOrder(std::vector<FavoriteItem>& items)
+{
+    SortFavorites(items, 0, true);
+    SortFavorites(items, 6, false);
+}
+
+void FilterFavorites(std::vector<FavoriteItem>& items, const std::string& filter)
+{
+    const std::string wanted = Folded(filter);
+    std::erase_if(items, [&](const FavoriteItem& item) {
+        return Folded(item.title).find(wanted) == std::string::npos;
+    });
+}
+
+std::string FavoriteTip(const FavoriteItem& item)
+{
+    const std::string url = "URL: " + item.address;
+    if (item.isupdate == "1")
+        return Gbk("上次最新: ") + item.lastname + "\r\n" + url;
+    return url;
+}
+
+bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, const std::vector<FavoriteItem>& items,
+                              const std::function<void()>& analyse)
+{
+    SharedState& state = view.state();
+    const int count = static_cast<int>(items.size());
+    for (int index = count - 1; index >= 0; --index) {
+        const FavoriteItem& item = items[static_cast<size_t>(index)];
+        favorites.selectFavorite(index);
+        if (state.CancelFlag)
+            return false;
+        view.setUrlText(item.address);
+        analyse();
+        if (state.CancelFlag)
+            return false;
+        if (state.ChapterNames.empty()) {
+            analyse();
+            if (state.CancelFlag)
+                return false;
+        }
+        favorites.setCheckProgress((count - index) * 100 / count);
+        if (state.ChapterNames.empty())
+            continue;
+        if (view.chapterText(0) == item.lastname && item.isupdate != "1")
+            continue;
+        std::string previous;
+        const AnalysisView record{view.title(), view.info(), view.update(), view.chapterText(0), state.SiteCode,
+                                  view.mainTabSelected()};
+        view.bookmarks().RefreshBookmark(state.LastUrl, true, previous, record, TodayText());
+    }
+    return true;
+}

@@ -1,0 +1,38 @@
+// Ordering, filtering and tool tips of the favorites list, and the update check over it.
+#pragma once
+
+#include "analysis/mainview.h"
+#include "favorites/bookmarkstore.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// Sort key of an item: column 0 is the title, c from 1 to 6 is sub-item c - 1
+// (state, update, lasttime, lastname, address, isupdate).
+const std::string& FavoriteKey(const FavoriteItem& item, int column);
+// Byte-wise comparison with ASCII letters compared without case; negative, zero or positive,
+// reversed when not ascending.
+int FavCompare(const FavoriteItem& a, const FavoriteItem& b, int column, bool ascending);
+// Stable sort by one column.
+void SortFavorites(std::vector<FavoriteItem>& items, int column, bool ascending);
+// The order after a reload: marked comics first, titles ascending within each group.
+void DefaultFavoriteOrder(std::vector<FavoriteItem>& items);
+// Keeps the items whose title holds the filter text (ASCII letters without case).
+void FilterFavorites(std::vector<FavoriteItem>& items, const std::string& filter);
+// "上次最新: …" and "URL: …" lines of an item's tool tip (GBK).
+std::string FavoriteTip(const FavoriteItem& item);
+
+// What the update check needs of the favorites tab beyond the main view.
+class FavoritesView {
+public:
+    virtual ~FavoritesView() = default;
+    // Selects item `index` and scrolls it into view.
+    virtual void selectFavorite(int index) = 0;
+    virtual void setCheckProgress(int percent) = 0;
+};
+
+// Analyses every item from the last to the first and marks those with news. Returns false
+// when the window closed during the check (then nothing more is done).
+bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, const std::vector<FavoriteItem>& items,
+                              const std::function<void()>& analyse);

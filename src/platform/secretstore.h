@@ -1,0 +1,39 @@
+// The site-login password in the desktop's secret store (the Secret Service, through libsecret).
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+// Items live under the schema "test.inkreel.Login" with the attribute "uid". Every call waits on
+// the service for at most the deadline given (about a second), so a missing or hanging secret
+// service can never hold up the window for long; without a session bus calls fail at once.
+// The first call that fails or runs out of time makes the store unavailable for the rest of the
+// session: later calls give up at once. Texts are UTF-8. Nothing here logs a password.
+// Use it from one thread at a time.
+class SecretStore {
+public:
+    explicit SecretStore(std::chrono::milliseconds deadline = std::chrono::milliseconds(1000));
+    SecretStore(const SecretStore&) = delete;
+    SecretStore& operator=(const SecretStore&) = delete;
+
+    // False once a call failed or ran out of time.
+    bool available() const { return m_available; }
+    // Why the store became unavailable (no password in it); empty while available.
+    const std::string& lastError() const { return m_lastError; }
+
+    // Stores the password of uid, replacing an older one. False when the store did not take it.
+    bool store(const std::string& uid, const std::string& password);
+    // The password stored for uid; nothing when none is stored or the store did not answer
+    // (available() tells the two apart).
+    std::optional<std::string> lookup(const std::string& uid);
+    // Removes the password of uid (nothing stored is fine). False when the store did not answer.
+    bool clear(const std::string& uid);
+
+private:
+    void fail(const std::string& why);
+
+    std::chrono::milliseconds m_deadline;
+    bool m_available = true;
+    std::string m_lastError;
+};

@@ -1,0 +1,74 @@
+#!/bin/sh
+# Times the built-in downloader against wget on the same 300 pictures of 200 KB, served by a
+# local lighttpd on 127.0.0.1; both fetch one after the other over one kept-alive connection.
+# Usage: bench/download_bench.sh [build folder]   (needs lighttpd: apt-get install lighttpd)
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}
+bench=$build/bench/bench_download
+count=300
+size_kb=200
+
+[ -x "$bench" ] || { echo "build bench_download first: cmake --build $build --target bench_download" >&2; exit 1; }
+lighttpd=$(command -v lighttpd || echo /usr/sbin/lighttpd)
+[ -x "$lighttpd" ] || { echo "lighttpd is missing: apt-get install lighttpd" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/inkreel-download-bench-XXXXXX)
+server_pid=
+cleanup() {
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+mkdir -p "$work/www/p" "$work/worker/" "$work/wget"
+i=1
+while [ $i -le $count ]; do
+    head -c $((size_kb * 1024)) /dev/urandom > "$work/www/p/$(printf %04d $i).jpg"
+    i=$((i + 1))
+done
+
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+cat > "$work/lighttpd.conf" <<CONF
+server.document-root = "$work/www"
+server.bind = "127.0.0.1"
+server.port = $port
+server.errorlog = "$work/lighttpd.log"
+server.max-keep-alive-requests = 1000
+mimetype.assign = (".jpg" => "image/jpeg")
+CONF
+"$lighttpd" -D -f "$work/lighttpd.conf" &
+server_pid=$!
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    curl -s -o /dev/null --noproxy '*' "http://127.0.0.1:$port/p/0001.jpg" && break
+    sleep 0.2
+done
+
+# The same addresses; the worker's lines carry the picture names as auto-rename gives them.
+i=1
+while [ $i -le $count ]; do
+    n=$(printf %04d $i)
+    echo "http://127.0.0.1:$port/p/$n.jpg?/Bench_Ch1_$n.jpg" >> "$work/worker.lst"
+    echo "http://127.0.0.1:$port/p/$n.jpg" >> "$work/wget.lst"
+    i=$((i + 1))
+done
+
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+worker_s=$("$bench" "$work/worker.lst" "$work/worker/")
+start=$(date +%s.%N)
+wget -q --no-proxy -i "$work/wget.lst" -P "$work/wget"
+end=$(date +%s.%N)
+wget_s=$(echo "$end - $start" | bc -l 2>/dev/null || python3 -c "print($end - $start)")
+
+stored=$(find "$work/worker/down" -name '*.jpg' | wc -l)
+[ "$stored" -eq $count ] || { echo "the worker stored $stored of $count pictures" >&2; exit 1; }
+cmp -s "$work/www/p/0150.jpg" "$work/worker/down/Bench/Bench_Ch1/Bench_Ch1_0150.jpg" \
+    || { echo "a stored picture differs from the served one" >&2; exit 1; }
+
+python3 - "$worker_s" "$wget_s" "$count" "$size_kb" <<'PY'
+import sys
+worker, wget, count, size = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+print(f"{count} pictures of {size} KB from 127.0.0.1")
+print(f"worker {worker:.3f} s  wget {wget:.3f} s  worker/wget {worker / wget:.2f}")
+PY

@@ -1,0 +1,82 @@
+// The autodown command around the worker: collection, skip pass, start and end.
+#include "delivery/autodownload.h"
+
+#include "analysis/linkcollection.h"
+#include "delivery/downloadlayout.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/httpclient.h"
+#include "text/gbk.h"
+
+namespace {
+
+bool AnyTicked(MainView& view)
+{
+    for (int j = 0; j < view.chapterCount(); ++j) {
+        if (view.isTicked(j))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
+{
+    const SharedState& state = view.state();
+    HttpClient& pageClient = view.pageClient();
+    DownloadJob job;
+    job.links = state.AllLinks;
+    job.saveFolder = view.saveFolder();
+    job.title = view.title();
+    job.errorMax = settings.errorMax();
+    job.userAgent = pageClient.userAgent();
+    job.referer = state.LastUrl;
+    job.pictureCookie = state.PictureCookie;
+    job.siteCode = state.SiteCode;
+    job.proxyHost = pageClient.proxyHost();
+    job.proxyPort = pageClient.proxyPort();
+    return job;
+}
+
+std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& settings,
+                                              DownloadListener& listener)
+{
+    if (!AnyTicked(view))
+        return nullptr;
+    settings.setRenameOn();
+    SharedState& state = view.state();
+    if (state.AllLinks.empty()) {
+        state.LstMark = false;
+        CollectLinks(view);
+    }
+    if (state.CancelFlag)
+        return nullptr;
+    try {
+        files::MakeFolder(view.saveFolder() + "down");
+    } catch (const FileError&) {
+        state.AllLinks.clear();
+        view.setBusy(false);
+        throw;
+    }
+    if (settings.skipDownloaded()) {
+        view.setStatus(Gbk("正在准备下载"), StatusColour::Success);
+        DropDownloadedLinks(state.AllLinks, view.saveFolder(), view.title(), [&view, &state] {
+            view.processMessages();
+            return !state.CancelFlag;
+        });
+        // Closing the window during the pass: no worker is to outlive it.
+        if (state.CancelFlag)
+            return nullptr;
+    }
+    auto worker = std::make_unique<DownloadWorker>(MakeDownloadJob(view, settings), listener);
+    worker->start();
+    return worker;
+}
+
+void FinishDownload(MainView& view)
+{
+    view.setStatus(Gbk("下载完成"), StatusColour::Success);
+    view.setBusy(false);
+    view.state().AllLinks.clear();
+}

@@ -1,0 +1,315 @@
+// The built-in downloader's worker: attempt loop with resumption, part files, progress.
+#include "delivery/downloadworker.h"
+
+#include "analysis/linkcollection.h"
+#include "platform/codepage.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "text/gbk.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <unistd.h>
+
+namespace {
+
+// Pictures this small are error pages or placeholders, never worth keeping.
+constexpr std::int64_t kSmallestPicture = 5000;
+constexpr auto kRetryPause = std::chrono::milliseconds(100);
+constexpr int kReadTimeoutMs = 30000;
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path)
+{
+    throw FileError(what + " " + path + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+// The file a picture grows in: written at a position that moves back one byte for a resumed
+// request, emptied for a fresh start, renamed when complete and removed otherwise.
+class DownloadWorker::PartFile {
+public:
+    // Throws FileError when the file cannot be created.
+    explicit PartFile(const std::string& gbkPath) : m_path(codepage::GbkToUtf8(gbkPath))
+    {
+        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (m_fd < 0)
+            Fail("Cannot write", m_path);
+    }
+    ~PartFile()
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            ::unlink(m_path.c_str());
+        }
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    std::int64_t size() const { return m_size; }
+
+    // Throws FileError.
+    void write(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const ssize_t n = ::pwrite(m_fd, bytes.data(), bytes.size(), m_position);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                Fail("Cannot write", m_path);
+            bytes.remove_prefix(static_cast<size_t>(n));
+            m_position += n;
+            m_size = std::max(m_size, m_position);
+        }
+    }
+    // The next bytes replace the last one received.
+    void resumeAtLastByte() { m_position = m_size > 0 ? m_size - 1 : 0; }
+    // Throws FileError.
+    void restart()
+    {
+        if (::ftruncate(m_fd, 0) != 0)
+            Fail("Cannot write", m_path);
+        m_position = m_size = 0;
+    }
+    // Closes the file under its final name, replacing a file of that name. Throws FileError.
+    void keepAs(const std::string& gbkPath)
+    {
+        const std::string target = codepage::GbkToUtf8(gbkPath);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0 || ::rename(m_path.c_str(), target.c_str()) != 0) {
+            const int saved = errno;
+            ::unlink(m_path.c_str());
+            errno = saved;
+            Fail("Cannot write", target);
+        }
+    }
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    std::int64_t m_position = 0;
+    std::int64_t m_size = 0;
+};
+
+DownloadWorker::DownloadWorker(DownloadJob job, DownloadListener& listener)
+    : m_job(std::move(job)), m_listener(listener), m_layout(m_job.saveFolder, m_job.title)
+{
+}
+
+DownloadWorker::~DownloadWorker()
+{
+    stop();
+    wait();
+}
+
+void DownloadWorker::start()
+{
+    if (!m_thread.joinable())
+        m_thread = std::thread([this] { run(); });
+}
+
+void DownloadWorker::stop()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_pauseLock);
+        m_abort = true;
+    }
+    m_wake.notify_all();
+    m_client.disconnect();
+}
+
+void DownloadWorker::wait()
+{
+    if (!m_thread.joinable())
+        return;
+    // Destroyed from inside one of its own reports: the thread is on its way out already.
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else
+        m_thread.join();
+}
+
+void DownloadWorker::run()
+{
+    setUpClient();
+    const int n = linkCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_abort)
+            return;
+        try {
+            downloadLink(k);
+        } catch (const std::exception&) {
+            // Whatever went wrong with this picture, the others still get their turn.
+        }
+    }
+    if (m_abort)
+        return;
+    m_client.disconnect();
+    m_listener.finished();
+}
+
+void DownloadWorker::setUpClient()
+{
+    m_client.setHttp11(true);
+    m_client.setConnectionHeader("");
+    m_client.setReadTimeoutMs(kReadTimeoutMs);
+    m_client.setAccept("text/html, */*");
+    m_client.setContentType("text/html");
+    m_client.setUserAgent(m_job.userAgent);
+    m_client.setReferer(m_job.referer);
+    m_client.clearCustomHeaders();
+    if (!m_job.pictureCookie.empty())
+        m_client.setCustomHeaders({"Cookie: " + m_job.pictureCookie});
+    m_client.setFollowRedirects(m_job.siteCode == 5, m_job.siteCode == 5 ? 2 : 0);
+    m_client.setProxy(m_job.proxyHost, m_job.proxyPort);
+    // A stop() that comes just before a request starts still ends it within a few milliseconds.
+    m_client.setPump([this] {
+        if (m_abort)
+            m_client.disconnect();
+    });
+    HttpClient::Progress progress;
+    progress.workBegin = [this](std::int64_t expected) {
+        m_began = true;
+        m_length = expected;
+        // A server that ignores the range sends the whole picture again.
+        if (m_ranged && m_client.lastStatus() == 200)
+            m_file->restart();
+        m_size = expected > kSmallestPicture ? expected : 0;
+        m_lastPercent = -1;
+    };
+    progress.work = [this](std::int64_t received) {
+        if (received > 0 && m_size > 0)
+            reportProgress(static_cast<int>(received * 100 / m_size));
+    };
+    progress.workEnd = [this] {
+        if (m_size > 0)
+            reportProgress(100);
+    };
+    m_client.setProgress(std::move(progress));
+}
+
+void DownloadWorker::downloadLink(int k)
+{
+    const std::string& line = m_job.links[static_cast<size_t>(k)];
+    m_pictureName = PictureFileName(line);
+    const std::string number = std::to_string(k + 1);
+    const std::string total = std::to_string(linkCount());
+    DownloadListener::LinkStart start;
+    start.number = k + 1;
+    start.total = linkCount();
+    start.pictureName = m_pictureName;
+    start.totalText = Gbk("下载总计: ") + number + " / " + total;
+    start.currentText = Gbk("正在下载: ") + m_pictureName;
+    start.trayTip = m_job.title + " [" + number + " / " + total + "]";
+    m_listener.linkStarted(start);
+
+    PicturePlace place = m_layout.place(line);
+    try {
+        files::MakeFolder(m_layout.downFolder());
+        files::MakeFolder(m_layout.comicFolder());
+        files::MakeFolder(place.folder);
+    } catch (const FileError&) {
+        m_layout.dropChapter();
+        place.folder = m_layout.comicFolder();
+    }
+    const std::string address = RequestAddress(line);
+    m_index = k;
+    std::optional<PartFile> file;
+    try {
+        file.emplace(place.path() + kPartSuffix);
+    } catch (const FileError&) {
+        return; // nowhere to store it, so not worth fetching
+    }
+    if (attemptLoop(address, *file) != Outcome::Complete || file->size() <= kSmallestPicture)
+        return;
+    try {
+        file->keepAs(place.path());
+    } catch (const FileError&) {
+        // A picture that cannot be stored is skipped like any other failure.
+    }
+}
+
+DownloadWorker::Outcome DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
+{
+    std::int64_t expected = 0;
+    std::int64_t rangeStart = 0;
+    int failures = 0;
+    for (;;) {
+        const std::int64_t before = file.size();
+        const Attempt result = attempt(address, file, rangeStart > 0);
+        if (m_abort)
+            return Outcome::Stopped;
+        if (result.writeFailed)
+            return Outcome::Failed;
+        if (result.usable) {
+            if (expected == 0)
+                expected = std::max<std::int64_t>(result.length, 0); // no length: complete as it is
+            if (file.size() >= expected)
+                return Outcome::Complete;
+            // A resumption that brought nothing new counts as a failure, so a server that never
+            // finishes a picture cannot hold the worker for ever.
+            if (file.size() > before) {
+                rangeStart = file.size() - 1;
+                file.resumeAtLastByte();
+                pause();
+                continue;
+            }
+        }
+        if (m_client.connected())
+            m_client.disconnect();
+        rangeStart = 0;
+        file.restart();
+        if (++failures > m_job.errorMax)
+            return Outcome::Failed;
+        pause();
+    }
+}
+
+DownloadWorker::Attempt DownloadWorker::attempt(const std::string& address, PartFile& file, bool ranged)
+{
+    Attempt result;
+    if (m_abort)
+        return result;
+    m_client.setRange(ranged ? "bytes=" + std::to_string(file.size() - 1) + "-" : "");
+    m_file = &file;
+    m_ranged = ranged;
+    m_began = false;
+    m_length = -1;
+    m_received = 0;
+    try {
+        m_client.get(address, [this](std::string_view piece) {
+            m_file->write(piece);
+            m_received += static_cast<std::int64_t>(piece.size());
+        });
+        result.usable = true;
+    } catch (const FileError&) {
+        result.writeFailed = true;
+    } catch (const HttpError&) {
+        // A body that broke off (connection cut, read time-out) after part of it came is kept
+        // and resumed; anything else is a failed attempt.
+        result.usable = m_began && m_received > 0 && m_length >= 0;
+    }
+    result.length = m_began ? m_length : -1;
+    m_file = nullptr;
+    return result;
+}
+
+void DownloadWorker::pause()
+{
+    std::unique_lock<std::mutex> lock(m_pauseLock);
+    m_wake.wait_for(lock, kRetryPause, [this] { return m_abort.load(); });
+}
+
+void DownloadWorker::reportProgress(int percent)
+{
+    if (percent == m_lastPercent)
+        return;
+    m_lastPercent = percent;
+    static const std::string downloading = Gbk("正在下载[");
+    m_listener.transferProgress(percent, downloading + std::to_string(percent) + "%]: " + m_pictureName);
+}

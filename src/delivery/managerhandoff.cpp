@@ -1,0 +1,93 @@
+// FlashGet and Thunder deliveries: collect, build the hand-off lists, report.
+#include "delivery/managerhandoff.h"
+
+#include "analysis/linkcollection.h"
+#include "delivery/uFlashGetTool.h"
+#include "delivery/uThunder.h"
+#include "text/gbk.h"
+
+#include <utility>
+
+namespace {
+
+bool AnyTicked(MainView& view)
+{
+    for (int j = 0; j < view.chapterCount(); ++j) {
+        if (view.isTicked(j))
+            return true;
+    }
+    return false;
+}
+
+void Finish(MainView& view, const char* text, StatusColour colour)
+{
+    view.setStatus(Gbk(text), colour);
+    view.setBusy(false);
+    view.state().AllLinks.clear();
+}
+
+// Collects the links; false when nothing is to be delivered because the window closes.
+bool Collect(MainView& view)
+{
+    if (!AnyTicked(view))
+        return false;
+    view.state().LstMark = false;
+    CollectLinks(view);
+    return !view.state().CancelFlag;
+}
+
+} // namespace
+
+void HandToFlashGet(MainView& view, const AutomationRegistry& registry)
+{
+    if (Collect(view))
+        PassLinksToFlashGet(view, registry);
+}
+
+void HandToThunder(MainView& view, const AutomationRegistry& registry)
+{
+    if (Collect(view))
+        PassLinksToThunder(view, registry);
+}
+
+void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
+{
+    SharedState& state = view.state();
+    TextList entries;
+    for (const std::string& line : state.AllLinks) {
+        view.processMessages();
+        if (state.CancelFlag)
+            break;
+        entries.push_back(line);
+        entries.push_back(PictureFileName(line));
+    }
+    if (state.CancelFlag)
+        return;
+    if (!entries.empty()) {
+        try {
+            TJetCar::AddLinks(std::move(entries), state.LastUrl, registry);
+        } catch (const AutomationError&) {
+            return Finish(view, "添加到FlashGet失败", StatusColour::Failure);
+        }
+    }
+    Finish(view, "添加到FlashGet完成", StatusColour::Success);
+}
+
+void PassLinksToThunder(MainView& view, const AutomationRegistry& registry)
+{
+    SharedState& state = view.state();
+    TextList links;
+    TextList names;
+    for (const std::string& line : state.AllLinks) {
+        view.processMessages();
+        if (state.CancelFlag)
+            break;
+        links.push_back(line);
+        names.push_back(PictureFileName(line));
+    }
+    if (state.CancelFlag)
+        return;
+    if (!links.empty() && Thunder::AddTasks(links, names, state.LastUrl, state.PictureCookie, registry))
+        return Finish(view, "添加到迅雷完成", StatusColour::Success);
+    Finish(view, "添加到迅雷失败", StatusColour::Failure);
+}

@@ -1,0 +1,44 @@
+// Thunder hand-off: one task per link between a cancel and a commit.
+#include "delivery/uThunder.h"
+
+#include "platform/codepage.h"
+
+std::string Thunder::TaskComment(const std::string& name)
+{
+    const size_t folderEnd = name.find_last_of("\\:");
+    std::string file = folderEnd == std::string::npos ? name : name.substr(folderEnd + 1);
+    const size_t dot = file.rfind('.');
+    if (dot != std::string::npos)
+        file.erase(dot);
+    return file;
+}
+
+bool Thunder::AddTasks(const TextList& links, const TextList& names, const std::string& referer,
+                       const std::string& cookie, const AutomationRegistry& registry)
+{
+    using V = AutomationValue;
+    try {
+        AutomationObject thunder("ThunderAgent.Agent.1", registry);
+        thunder.call("CancelTasks");
+        const std::string refererText = codepage::GbkToUtf8(referer);
+        const std::string cookieText = codepage::GbkToUtf8(cookie);
+        for (size_t i = 0; i < links.size(); ++i) {
+            const std::string name = i < names.size() ? names[i] : std::string();
+            thunder.call("AddTask4", {V::byValue(codepage::GbkToUtf8(links[i])),
+                                      V::byValue(codepage::GbkToUtf8(name)),
+                                      V::byValue(""),
+                                      V::byValue(codepage::GbkToUtf8(TaskComment(name))),
+                                      V::byReference(refererText),
+                                      V::int32(-1),
+                                      V::int32(1),
+                                      V::int32(-1),
+                                      V::byReference(cookieText)});
+        }
+        thunder.call("CommitTasks2", {V::int32(1)});
+        thunder.call("CancelTasks");
+        return true;
+    } catch (const std::exception&) {
+        // Thunder missing or refusing: the caller reports the hand-off as failed.
+        return false;
+    }
+}

@@ -1,0 +1,105 @@
+// The automation stand-in: a registry of servers by ProgID and objects called by method name.
+#include "platform/automation.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+namespace {
+
+std::string Key(const std::string& progId)
+{
+    std::string key = progId;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return key;
+}
+
+} // namespace
+
+AutomationValue AutomationValue::byValue(std::string text)
+{
+    AutomationValue value;
+    value.type = Type::Text;
+    value.text = std::move(text);
+    return value;
+}
+
+AutomationValue AutomationValue::byReference(std::string text)
+{
+    AutomationValue value;
+    value.type = Type::TextByRef;
+    value.text = std::move(text);
+    return value;
+}
+
+AutomationValue AutomationValue::int32(std::int32_t number)
+{
+    AutomationValue value;
+    value.type = Type::Int32;
+    value.number = number;
+    return value;
+}
+
+AutomationValue AutomationValue::arrayByReference(std::vector<std::string> texts)
+{
+    AutomationValue value;
+    value.type = Type::TextArrayByRef;
+    value.texts = std::move(texts);
+    return value;
+}
+
+AutomationRegistry& AutomationRegistry::system()
+{
+    static AutomationRegistry registry;
+    return registry;
+}
+
+void AutomationRegistry::add(const std::string& progId, AutomationFactory factory)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_factories[Key(progId)] = std::move(factory);
+}
+
+void AutomationRegistry::remove(const std::string& progId)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_factories.erase(Key(progId));
+}
+
+std::unique_ptr<AutomationServer> AutomationRegistry::create(const std::string& progId) const
+{
+    AutomationFactory factory;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const auto found = m_factories.find(Key(progId));
+        if (found != m_factories.end())
+            factory = found->second;
+    }
+    const std::string action = "Cannot create automation object \"" + progId + "\"";
+    if (!factory)
+        throw AutomationError(action + ": no server is registered");
+    std::unique_ptr<AutomationServer> server;
+    try {
+        server = factory();
+    } catch (const std::exception& error) {
+        throw AutomationError(action + ": " + error.what());
+    }
+    if (!server)
+        throw AutomationError(action + ": the server gave no object");
+    return server;
+}
+
+AutomationObject::AutomationObject(const std::string& progId, const AutomationRegistry& registry)
+    : m_progId(progId), m_server(registry.create(progId))
+{
+}
+
+void AutomationObject::call(const std::string& method, const AutomationArguments& arguments)
+{
+    try {
+        m_server->invoke(method, arguments);
+    } catch (const std::exception& error) {
+        throw AutomationError("Automation call " + m_progId + "." + method + " failed: " + error.what());
+    }
+}

@@ -1,0 +1,140 @@
+// The autodown command around the worker: skip pass, start, end steps.
+#include "delivery/autodownload.h"
+#include "downloadtesting.h"
+#include "support/plainmainview.h"
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PlainSettings : DownloadSettings {
+    explicit PlainSettings(PlainMainView& view) : view(view) {}
+    bool skipDownloaded() const override { return skip; }
+    int errorMax() const override { return 5; }
+    void setRenameOn() override { view.rename = true; }
+
+    PlainMainView& view;
+    bool skip = true;
+};
+
+class AutoDownloadTest : public DownloadFixture {
+protected:
+    void SetUp() override
+    {
+        DownloadFixture::SetUp();
+        view.emplace(root);
+        view->saveDir = root;
+        view->ctx.titleText = "T";
+        view->lst = {"C"};
+        view->ticks = {true};
+        view->rename = false;
+        view->state().LastUrl = "http://comics.inkreel.test/comic/7/";
+        view->ctx.client.setProxy("127.0.0.1", sampleWeb().port());
+    }
+    // One press of the button with AllLinks already collected, run to the worker's end.
+    int press(const TextList& links, PlainSettings& settings)
+    {
+        view->state().AllLinks = links;
+        RecordingListener listener;
+        auto worker = StartDownload(*view, settings, listener);
+        EXPECT_TRUE(worker);
+        if (!worker)
+            return -1;
+        const int count = worker->linkCount();
+        worker->wait();
+        EXPECT_EQ(listener.finishedCount, 1);
+        FinishDownload(*view);
+        return count;
+    }
+
+    std::optional<PlainMainView> view;
+};
+
+TextList Pictures(int count)
+{
+    TextList links;
+    for (int i = 1; i <= count; ++i)
+        links.push_back(std::string(kDownloads) + "/pic/600" + std::to_string(i) + "/p.jpg?/T_C_000" +
+                        std::to_string(i) + ".jpg");
+    return links;
+}
+
+} // namespace
+
+TEST_F(AutoDownloadTest, SecondRunFetchesOnlyTheMissingPicturesAndAThirdNone)
+{
+    PlainSettings settings(*view);
+    EXPECT_EQ(press(Pictures(3), settings), 3);
+    EXPECT_TRUE(view->rename);
+    std::filesystem::remove(root + "down/T/T_C/T_C_0002.jpg");
+
+    sampleWeb().reset();
+    EXPECT_EQ(press(Pictures(3), settings), 1);
+    EXPECT_EQ(requestsFor("/pic/6002/p.jpg"), 1);
+    EXPECT_EQ(sampleWeb().requests("downloads.inkreel.test"), 1);
+    EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6002));
+
+    sampleWeb().reset();
+    EXPECT_EQ(press(Pictures(3), settings), 0);
+    EXPECT_EQ(sampleWeb().requests("downloads.inkreel.test"), 0);
+    EXPECT_EQ(view->statusText, Gbk("下载完成"));
+    EXPECT_EQ(view->statusColour, StatusColour::Success);
+    EXPECT_FALSE(view->busy);
+    EXPECT_TRUE(view->state().AllLinks.empty());
+
+    // With Skipdown off everything is fetched again.
+    settings.skip = false;
+    sampleWeb().reset();
+    EXPECT_EQ(press(Pictures(3), settings), 3);
+    EXPECT_EQ(sampleWeb().requests("downloads.inkreel.test"), 3);
+}
+
+TEST_F(AutoDownloadTest, SkipPassLooksInTheComicFolderWhenTheChapterFolderIsMissing)
+{
+    // A picture stored without chapter folder, under the page's own name.
+    std::filesystem::create_directories(root + "down/T");
+    std::ofstream(root + "down/T/T_C_0001.jpg") << "stored";
+    TextList links = Pictures(2);
+    DropDownloadedLinks(links, root, "T", nullptr);
+    EXPECT_EQ(links, TextList{Pictures(2)[1]});
+}
+
+TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
+{
+    PlainSettings settings(*view);
+    view->state().AllLinks = Pictures(1);
+    view->state().PictureCookie = "a=1;";
+    view->state().SiteCode = 5;
+    view->ctx.client.setUserAgent("UA");
+    const DownloadJob job = MakeDownloadJob(*view, settings);
+    EXPECT_EQ(job.links, Pictures(1));
+    EXPECT_EQ(job.saveFolder, root);
+    EXPECT_EQ(job.title, "T");
+    EXPECT_EQ(job.referer, "http://comics.inkreel.test/comic/7/");
+    EXPECT_EQ(job.pictureCookie, "a=1;");
+    EXPECT_EQ(job.siteCode, 5);
+    EXPECT_EQ(job.userAgent, "UA");
+    EXPECT_EQ(job.proxyPort, sampleWeb().port());
+}
+
+TEST_F(AutoDownloadTest, NothingStartsWithoutATickOrWhileClosingAndAMissingSaveFolderIsReported)
+{
+    PlainSettings settings(*view);
+    RecordingListener listener;
+    view->ticks = {false};
+    view->state().AllLinks = Pictures(1);
+    EXPECT_FALSE(StartDownload(*view, settings, listener));
+    EXPECT_FALSE(view->rename);
+
+    view->ticks = {true};
+    view->state().CancelFlag = true;
+    EXPECT_FALSE(StartDownload(*view, settings, listener));
+    view->state().CancelFlag = false;
+
+    view->saveDir = root + "missing/";
+    view->busy = true;
+    EXPECT_THROW(StartDownload(*view, settings, listener), FileError);
+    EXPECT_FALSE(view->busy);
+    EXPECT_TRUE(view->state().AllLinks.empty());
+}

@@ -1,0 +1,51 @@
+// Request addresses and picture places of the built-in downloader.
+#include "delivery/downloadlayout.h"
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+TEST(RequestAddress, DropsEverythingFromTheFirstQuestionMarkAtTheSixthByteOn)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"http://h/p/a.jpg?/T_C_0001.jpg", "http://h/p/a.jpg"},
+        {"http://h/p/a.jpg?x=1&y=2?/T_C_0001.jpg", "http://h/p/a.jpg"},
+        {"http://h/p/a.jpg", "http://h/p/a.jpg"},
+        {" http://h/a b#.jpg ?/n", "http://h/a%20b%23.jpg"},
+        {"abcde?x", "abcde"},        // "?" at the sixth byte
+        {"abcd?xy", "abcd?xy"},      // "?" within the first five: the line is the address
+    };
+    for (const auto& [line, address] : rows)
+        EXPECT_EQ(RequestAddress(line), address) << line;
+}
+
+TEST(DownloadLayout, PlacesEachPictureInsideItsComicFolder)
+{
+    struct Row {
+        std::string title;
+        std::string line;
+        std::string path; // relative to the save folder
+    } rows[] = {
+        {"T", "http://h/a.jpg?/T_C_0001.jpg", "down/T/T_C/T_C_0001.jpg"},
+        {" T ", "http://h/a.jpg?/T_C_0001.pic", "down/T/T_C/T_C_0001.jpg"},
+        {"T", "http://h/a.jpg?/C_0001.jpg", "down/T/C/C_0001.jpg"},
+        {"A/B", "http://h/a.jpg?/A/B_C_0001.jpg", "down/A_B/B_C/B_C_0001.jpg"},
+        {"..", "http://h/a.jpg?/.._0001.jpg", "down/___/___/.._0001.jpg"},
+        {"", "http://h/a.jpg?/_0001.jpg", "down/_/_0001.jpg"},
+        {"T", "http://h/a.jpg?/ :_0001.jpg", "down/T/_/__0001.jpg"},
+        {"T", "http://h/dir/", "down/T/_"},
+    };
+    for (const Row& row : rows) {
+        DownloadLayout layout("/save/", row.title);
+        EXPECT_EQ(layout.place(row.line).path(), "/save/" + row.path) << row.line;
+    }
+}
+
+TEST(DownloadLayout, ChapterlessNamesKeepThePreviousChapter)
+{
+    DownloadLayout layout("/save/", "T");
+    EXPECT_EQ(layout.place("http://h/a.jpg").path(), "/save/down/T/a.jpg");
+    EXPECT_EQ(layout.place("http://h/1.jpg?/T_C_0001.jpg").path(), "/save/down/T/T_C/T_C_0001.jpg");
+    EXPECT_EQ(layout.place("http://h/b.jpg").path(), "/save/down/T/T_C/b.jpg");
+    layout.dropChapter();
+    EXPECT_EQ(layout.place("http://h/c.jpg").path(), "/save/down/T/c.jpg");
+}

@@ -1,0 +1,136 @@
+// The download worker against the sample-site server: places, headers, resumption, retries,
+// the size rule, and stopping.
+#include "delivery/downloadworker.h"
+#include "downloadtesting.h"
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DownloadWorkerTest = DownloadFixture;
+
+std::string Link(const std::string& path, const std::string& name)
+{
+    return std::string(kDownloads) + path + "?/" + name;
+}
+
+} // namespace
+
+TEST_F(DownloadWorkerTest, StoresEachPictureInItsChapterFolderWithoutTheQuery)
+{
+    DownloadJob j = job({Link("/pic/6000/a.jpg", "T_C_0001.jpg"),
+                         std::string(kDownloads) + "/pic/7000/b.jpg?x=1&y=2?/T_C_0002.pic"});
+    j.referer = "http://comics.inkreel.test/comic/7/";
+    j.pictureCookie = "sid=42;";
+    j.userAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)";
+    RecordingListener listener;
+    run(std::move(j), listener);
+
+    EXPECT_EQ(filesBelowRoot(), (std::vector<std::string>{"down/T/T_C/T_C_0001.jpg", "down/T/T_C/T_C_0002.jpg"}));
+    EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0001.jpg"), SamplePicture(6000));
+    EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(7000));
+    EXPECT_EQ(requestsFor("/pic/6000/a.jpg"), 1);
+    EXPECT_EQ(requestsFor("/pic/7000/b.jpg"), 1);
+    EXPECT_TRUE(logHas("\"Referer: http://comics.inkreel.test/comic/7/\""));
+    EXPECT_TRUE(logHas("\"Cookie: sid=42;\""));
+    EXPECT_TRUE(logHas("\"User-Agent: Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)\""));
+    EXPECT_FALSE(logHas("Range:"));
+    // One kept-alive connection for both pictures.
+    EXPECT_EQ(sampleWeb().connections("downloads.inkreel.test"), 1);
+
+    ASSERT_EQ(listener.starts.size(), 2u);
+    EXPECT_EQ(listener.starts[1].totalText, Gbk("下载总计: 2 / 2"));
+    EXPECT_EQ(listener.starts[1].currentText, Gbk("正在下载: T_C_0002.jpg"));
+    EXPECT_EQ(listener.starts[1].trayTip, "T [2 / 2]");
+    ASSERT_FALSE(listener.progressTexts.empty());
+    EXPECT_EQ(listener.progressTexts.back(), Gbk("正在下载[100%]: T_C_0002.jpg"));
+    EXPECT_EQ(listener.finishedCount, 1);
+}
+
+TEST_F(DownloadWorkerTest, BrokenTransferIsResumedFromItsLastByte)
+{
+    struct Row {
+        const char* path;
+        const char* secondRange; // header of the second request
+    } rows[] = {
+        {"/cut/12000/5000/r.jpg", "Range: bytes=4999-"},
+        // A server that ignores the range sends the whole picture again; it must not be appended.
+        {"/norange/12000/7000/r.jpg", "Range: bytes=6999-"},
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        std::filesystem::remove_all(root + "down");
+        RecordingListener listener;
+        run(job({Link(row.path, "T_C_0001.jpg")}), listener);
+        EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0001.jpg"), SamplePicture(12000)) << row.path;
+        EXPECT_EQ(requestsFor(row.path), 2) << row.path;
+        EXPECT_TRUE(logHas(row.secondRange)) << row.path;
+    }
+}
+
+TEST_F(DownloadWorkerTest, OutcomePerServerAnswer)
+{
+    struct Row {
+        const char* path;
+        int siteCode;
+        int errorMax;
+        size_t stored; // 0: nothing stored
+        int requests;
+    } rows[] = {
+        {"/pic/5000/p.jpg", 0, 5, 0, 1},           // 5000 bytes or less is never kept
+        {"/pic/5001/p.jpg", 0, 5, 5001, 1},
+        {"/nolength/9000/p.jpg", 0, 5, 9000, 1},   // without a length the first answer is whole
+        {"/fail/p.jpg", 0, 5, 0, 6},               // ErrorMax failures allowed, the next one gives up
+        {"/fail/p.jpg", 0, 0, 0, 1},
+        {"/redirect/6000/p.jpg", 0, 1, 0, 2},      // redirects are failures …
+        {"/redirect/6000/p.jpg", 5, 1, 6000, 1},   // … except for site 5
+        {"/trickle/9000/6000/p.jpg", 0, 1, 0, 4},  // resumptions that bring nothing count as failures
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        std::filesystem::remove_all(root + "down");
+        DownloadJob j = job({Link(row.path, "T_C_0001.jpg"), Link("/pic/6000/next.jpg", "T_C_0002.jpg")});
+        j.siteCode = row.siteCode;
+        j.errorMax = row.errorMax;
+        RecordingListener listener;
+        run(std::move(j), listener);
+        const std::string stored = root + "down/T/T_C/T_C_0001.jpg";
+        if (row.stored)
+            EXPECT_EQ(ReadAll(stored), SamplePicture(row.stored)) << row.path;
+        else
+            EXPECT_FALSE(std::filesystem::exists(stored)) << row.path;
+        EXPECT_EQ(requestsFor(row.path), row.requests) << row.path;
+        // The next picture gets its turn whatever became of this one, and no part file stays.
+        EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6000)) << row.path;
+        EXPECT_EQ(filesBelowRoot().size(), row.stored ? 2u : 1u) << row.path;
+        EXPECT_EQ(listener.finishedCount, 1) << row.path;
+    }
+}
+
+TEST_F(DownloadWorkerTest, NamesFromPagesStayInsideTheDownFolder)
+{
+    DownloadJob j = job({Link("/pic/6000/a.jpg", "."), Link("/pic/6000/b.jpg", "x/../../.._0001.pic"),
+                         Link("/pic/6000/c.jpg", Gbk("海贼王_第1话_0001.jpg"))});
+    j.title = "..";
+    RecordingListener listener;
+    run(std::move(j), listener);
+    EXPECT_EQ(filesBelowRoot(), (std::vector<std::string>{"down/___/__", "down/___/___/.._0001.jpg",
+                                                          "down/___/海贼王_第1话/海贼王_第1话_0001.jpg"}));
+}
+
+TEST_F(DownloadWorkerTest, StopEndsTheWorkerWithoutAPictureUnderItsFinalName)
+{
+    RecordingListener listener;
+    {
+        DownloadWorker worker(job({Link("/stall/200000/s.jpg", "T_C_0001.jpg"), Link("/pic/6000/a.jpg", "T_C_0002.jpg")}),
+                              listener);
+        worker.start();
+        ASSERT_TRUE(listener.waitForProgress());
+        EXPECT_TRUE(std::filesystem::exists(root + "down/T/T_C/T_C_0001.jpg.part"));
+        worker.stop();
+    } // joins
+    EXPECT_TRUE(filesBelowRoot().empty());
+    EXPECT_EQ(listener.finishedCount, 0);
+    EXPECT_EQ(requestsFor("/pic/6000/a.jpg"), 0);
+}

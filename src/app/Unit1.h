@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/mainview.h"
+#include "delivery/downloadworker.h"
 #include "favorites/bookmarkstore.h"
 #include "analysis/sharedstate.h"
 #include "platform/httpclient.h"
@@ -39,7 +40,7 @@ class SecretStore;
 // The colours of the status line.
 using StatusKind = StatusColour;
 
-class TMain : public QWidget, public MainView {
+class TMain : public QWidget, public MainView, private DownloadListener {
     Q_OBJECT
 
 public:
@@ -140,6 +141,9 @@ public slots:
     void scanClick();
     void mklstClick();
     void copybtnClick();
+    void gotofgClick();
+    void gotoxlClick();
+    void autodownClick();
     void joinClick();
     void delClick();
     // The favorites tab.
@@ -199,6 +203,13 @@ private:
     void setClientHeight(int height);
     void setMainPanelHeight(int height);
     void showFavorites(const std::vector<FavoriteItem>& items);
+
+    // The downloader's reports (on its thread) and the window's end steps (on the window's).
+    void linkStarted(const LinkStart& start) override;
+    void transferProgress(int percent, const std::string& currentText) override;
+    void finished() override;
+    void endDownload();
+    void stopDownload();
     std::vector<FavoriteItem> shownFavorites() const;
     bool chapterListEmpty() const;
     void urlKeyDown();
@@ -293,6 +304,7 @@ private:
     int m_FavSortColumn = 0;
     bool m_FavSortAscending = false;
     std::unique_ptr<VersionCheck> m_versionCheck;
+    std::unique_ptr<DownloadWorker> m_worker;
 
     bool m_TrayMinimized = false;
     bool m_closed = false;

@@ -142,6 +142,8 @@ void TMain::FormClose()
     tmr2->stop();
     if (m_versionCheck)
         m_versionCheck->stop();
+    // Joins the downloader; the picture it was writing stays a part file, never a half picture.
+    stopDownload();
 }
 
 void TMain::closeEvent(QCloseEvent* event)

@@ -51,6 +51,9 @@ void TMain::connectHandlers()
     connect(scan, &QPushButton::clicked, this, command(&TMain::scanClick));
     connect(mklst, &QPushButton::clicked, this, command(&TMain::mklstClick));
     connect(copybtn, &QPushButton::clicked, this, command(&TMain::copybtnClick));
+    connect(gotofg, &QPushButton::clicked, this, command(&TMain::gotofgClick));
+    connect(gotoxl, &QPushButton::clicked, this, command(&TMain::gotoxlClick));
+    connect(autodown, &QPushButton::clicked, this, command(&TMain::autodownClick));
     connect(join, &QPushButton::clicked, this, command(&TMain::joinClick));
     connect(del, &QPushButton::clicked, this, command(&TMain::delClick));
     connect(fav_lv, &QTreeWidget::itemDoubleClicked, this, command(&TMain::fav_lvDblClick));

@@ -1,0 +1,107 @@
+// TMain: the built-in downloader's button and progress strip, and the download-manager buttons.
+#include "Unit1.h"
+
+#include "delivery/autodownload.h"
+#include "delivery/managerhandoff.h"
+#include "flatwidgets.h"
+#include "gbktext.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+
+namespace {
+
+// The settings tab as the downloader reads it.
+class DownloadControls : public DownloadSettings {
+public:
+    DownloadControls(QCheckBox* skip, QSpinBox* errors, QCheckBox* rename)
+        : m_skip(skip), m_errors(errors), m_rename(rename) {}
+    bool skipDownloaded() const override { return m_skip->isChecked(); }
+    int errorMax() const override { return m_errors->value(); }
+    void setRenameOn() override { m_rename->setChecked(true); }
+
+private:
+    QCheckBox* m_skip;
+    QSpinBox* m_errors;
+    QCheckBox* m_rename;
+};
+
+} // namespace
+
+// Worker calls arrive on its thread; every change of a control is queued to the window's thread.
+void TMain::linkStarted(const LinkStart& start)
+{
+    const QString total = gbkToQt(start.totalText), current = gbkToQt(start.currentText), tip = gbkToQt(start.trayTip);
+    QMetaObject::invokeMethod(this, [this, total, current, tip] {
+        lbl1->setText(total);
+        lbl2->setText(current);
+        if (trycn1)
+            trycn1->setToolTip(tip);
+    }, Qt::QueuedConnection);
+}
+
+void TMain::transferProgress(int, const std::string& currentText)
+{
+    const QString current = gbkToQt(currentText);
+    QMetaObject::invokeMethod(this, [this, current] { lbl2->setText(current); }, Qt::QueuedConnection);
+}
+
+void TMain::finished()
+{
+    QMetaObject::invokeMethod(this, [this] { endDownload(); }, Qt::QueuedConnection);
+}
+
+void TMain::endDownload()
+{
+    if (m_closed)
+        return;
+    m_worker.reset();
+    FinishDownload(*this);
+    downs->hide();
+    hideorshow->setEnabled(true);
+    setClientHeight(ListHeight);
+    setMainPanelHeight(246);
+    if (m_TrayMinimized)
+        trycn1LButtonUp();
+    setTrayEnabled(false);
+    QApplication::alert(this);
+}
+
+void TMain::autodownClick()
+{
+    DownloadControls settings(Skipdown, ErrorMax, renameset);
+    m_worker = StartDownload(*this, settings, *this);
+    if (!m_worker)
+        return;
+    lbl1->clear();
+    lbl2->clear();
+    downs->show();
+    downs->raise();
+    hideorshow->setEnabled(false);
+    setClientHeight(101);
+    setTrayEnabled(true);
+    if (trycn1) {
+        trycn1->showMessage(QStringLiteral("自动下载开始"),
+                            titlePanel->text() + QStringLiteral(" [%1p]").arg(m_worker->linkCount()),
+                            QSystemTrayIcon::Information, 10000);
+        trycn1LButtonUp();
+    }
+}
+
+void TMain::stopDownload()
+{
+    m_worker.reset();
+}
+
+void TMain::gotofgClick()
+{
+    HandToFlashGet(*this);
+}
+
+void TMain::gotoxlClick()
+{
+    HandToThunder(*this);
+}

@@ -49,6 +49,8 @@ TEST_F(AnalysisWindowTest, EnterAnalysesOnceAndTheTickedChaptersReachListFileAnd
     lst->item(0)->setCheckState(Qt::Checked);
     lst->item(1)->setCheckState(Qt::Checked);
     w.tmr1Timer();
+    if (const char* shots = std::getenv("INKREEL_SHOTS_DIR"))
+        w.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/analysed.png"));
     QTest::mouseClick(control<QPushButton>("copybtn"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return control<QLabel>("status")->text() == QStringLiteral("复制到剪贴板完成"); }));
     const QString text = QApplication::clipboard()->text();

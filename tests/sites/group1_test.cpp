@@ -9,6 +9,7 @@
 #include "support/plainmainview.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -28,7 +29,8 @@ TEST_F(Group1Test, ExampleAddressesAnalyseAndCollect)
     for (const SiteExample& example : SiteExamples()) {
         if (example.code < 3 || example.code > 6)
             continue;
-        PlainMainView view(TempFolder());
+        const std::string folder = TempFolder();
+        PlainMainView view(folder);
         view.ctx.client.setProxy("127.0.0.1", sampleWeb().port());
         view.user = "reader01";
         view.password = "secret01";
@@ -45,6 +47,7 @@ TEST_F(Group1Test, ExampleAddressesAnalyseAndCollect)
         for (const std::string& line : view.state().AllLinks)
             pictures.push_back(line.substr(0, line.find("?/")));
         ExpectPictures(pictures);
+        std::filesystem::remove_all(folder);
     }
 }
 

@@ -60,6 +60,37 @@ bool LongEnough(HttpClient& client, const std::string& body)
     return length > 200;
 }
 
+// Adds the one or two pictures a page names and leaves its field list matched; false when the
+// page holds no field list.
+bool ReadPicturePage(ScraperContext& ctx, const PageLayout& layout, const std::string& page)
+{
+    SharedState& state = ctx.state();
+    Matcher& matcher = state.SharedMatcher;
+    std::string working = page;
+    LoadPattern(ctx, "site5.page1", page);
+    if (matcher.exec()) {
+        std::string escaped = matcher.match(1);
+        ReplaceAll(escaped, "%u", "");
+        working = ">" + Trim(Utf16HexToText(escaped)) + "<";
+    }
+    ReplaceAll(working, layout.separator, "^");
+    LoadPattern(ctx, "site5.page2", working);
+    if (!matcher.exec())
+        return false;
+
+    const std::string path = matcher.match(layout.path);
+    const std::string first = Trim(matcher.match(layout.first));
+    const std::string second = Trim(matcher.match(layout.second));
+    const size_t scheme = path.find("://");
+    const std::string base = (scheme != std::string::npos && scheme > 0)
+                                 ? path
+                                 : "http://" + state.Site5PictureServer + "/" + path;
+    state.PageLinks.push_back(base + first);
+    if (second != first && !second.empty())
+        state.PageLinks.push_back(base + second);
+    return true;
+}
+
 } // namespace
 
 void Site5ListScraper(ScraperContext& ctx, const std::string& address)
@@ -148,30 +179,9 @@ void Site5ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
         if (!StandardFetchB(ctx, pageUrl, page, [&] { return LongEnough(client, page); }))
             return;
 
-        std::string working = page;
-        LoadPattern(ctx, "site5.page1", page);
-        if (matcher.exec()) {
-            std::string escaped = matcher.match(1);
-            ReplaceAll(escaped, "%u", "");
-            working = ">" + Trim(Utf16HexToText(escaped)) + "<";
-        }
-        ReplaceAll(working, layout.separator, "^");
         // A page that does not parse is asked for again under the same number.
-        LoadPattern(ctx, "site5.page2", working);
-        if (!matcher.exec())
+        if (!ReadPicturePage(ctx, layout, page))
             continue;
-
-        const std::string path = matcher.match(layout.path);
-        const std::string first = Trim(matcher.match(layout.first));
-        const std::string second = Trim(matcher.match(layout.second));
-        const size_t scheme = path.find("://");
-        const std::string base = (scheme != std::string::npos && scheme > 0)
-                                     ? path
-                                     : "http://" + state.Site5PictureServer + "/" + path;
-        state.PageLinks.push_back(base + first);
-        if (second != first && !second.empty())
-            state.PageLinks.push_back(base + second);
-
         count = GroupNumber(matcher.match(layout.count));
         ProgressText(ctx, n / 2, count / 2);
         n += 2;

@@ -1,6 +1,7 @@
 """Site 4 (www/ctc/cnc.comic4b.test), pages in UTF-8.
 
-/type.aspx?id=3     index, "return opw" links, 12 chapters (301..312), plus a "related" cell in the
+/type.aspx?id=3     index (chapters newest first, as on every index of the site), "return opw"
+                    links, 12 chapters (301..312), plus a "related" cell in the
                     other link shape that must not be read as a chapter
 /type.aspx?id=7     index without "return opw", Chinese title and chapters (701..703)
 /type.aspx?id=9     comic 7's index beginning with the text "return opw" (so still the plain shape)
@@ -42,7 +43,7 @@ def index_page(comic_id):
     opw = comic_id == 3
     rows = [f'<tr><td class="title"><h1>{comic.title}</h1></td></tr>',
             f'<tr><td class="status">状态：{comic.state} 更新：{comic.date}</td></tr>']
-    for k, name in enumerate(comic.chapter_names(), start=1):
+    for k, name in reversed(list(enumerate(comic.chapter_names(), start=1))):  # newest first
         number = chapter_id(comic_id, k)
         shown = "ShowComic" if k % 2 else "SHOWCOMIC"  # the site mixes the letter case
         if opw:

@@ -9,6 +9,7 @@
                              (under 200 bytes), then right. State site5.layout = default | alt
                              picks the field order and separator; the relay's "getstate" answer
                              (relay.py, state site5.state = default | alt | none) describes them.
+                             State site5.down = 1: every page answers 503 after 30 ms.
 img-<line>.manhua5.test/<id>/<vol>/<nnn>.jpg  the pictures
 """
 
@@ -86,12 +87,19 @@ def fields(comic, k, n, line):
 def page(req, comic_id, k, n):
     comic, k, n = COMICS.get(comic_id), int(k), int(n)
     line = req.host.split(".")[0]
+    with lock:
+        down = state.get("site5.down") == "1"
+    if down:
+        return Response(503, "<h1>503</h1>", delay_ms=30)
     if comic is None or not 1 <= k <= len(comic.chapter_names()) or not 1 <= n <= comic.pages(k):
         return Response(404, "<h1>404</h1>")
-    if comic_id == "1205" and n == 3 and first_time(f"site5 {req.host} {req.path}"):
-        return Response(body="<html>busy</html>", charset="gbk")
     separator, order = LAYOUTS.get(layout(), LAYOUTS["default"])
     values = fields(comic, k, n, line)
+    if comic_id == "1205" and n == 3 and first_time(f"site5 {req.host} {req.path}"):
+        # A "busy" answer: well-formed, but only its short length tells it from a real page.
+        values.update(path="x/", first="w.gif", second="")
+        packed = percent_u(separator.join(values[name] for name in order))
+        return Response(body=f'<p>var packed = "{packed}";</p>', charset="gbk")
     packed = percent_u(separator.join(values[name] for name in order))
     body = ('<html><head><meta charset="gbk"><title>read</title></head><body>\n'
             f'<h1 class="name">{comic.title}</h1>\n'

@@ -1,6 +1,7 @@
 """Site 6 (www.comic6.test; chapters and pictures on ctc/cnc.comic6.test), pages in GBK.
 
-/comic/88/          index with "return opw" links, 10 chapters (8801..8810)
+/comic/88/          index with "return opw" links, 10 chapters (8801..8810), newest first
+                    (as on every index of the site)
 /comic/66/          index with plain links, Chinese title and chapters (6601..6603)
 /display.aspx?id=N  chapter page on a line host: one '<span class="pic" title="%uXXXX...">' line per
                     picture, the link %u-escaped and pointing at the same line host
@@ -25,7 +26,7 @@ def index_page(comic_id):
     comic = COMICS[comic_id]
     rows = [f'<tr><td class="head"><h1>{comic.title}</h1><span class="date">更新：{comic.date}</span>'
             f'<span class="state">状态：{comic.state}</span></td></tr>']
-    for k, name in enumerate(comic.chapter_names(), start=1):
+    for k, name in reversed(list(enumerate(comic.chapter_names(), start=1))):  # newest first
         number = comic_id * 100 + k
         if comic_id == 88:
             rows.append(f'<tr><td><a href="#" onclick="return opw(\'ShowDialog.aspx?id={number}\')">{name}</a></td></tr>')

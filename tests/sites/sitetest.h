@@ -1,0 +1,77 @@
+// What the scraper tests of every site share: a plain context wired to the sample-site server,
+// texts in GBK, and the server's request log read per host and path.
+#pragma once
+
+#include "analysis/frame.h"
+#include "support/plaincontext.h"
+#include "support/sampleweb.h"
+#include "text/gbk.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// The GBK forms of UTF-8 literals, as the scrapers fill their lists.
+inline TextList GbkList(std::initializer_list<const char*> utf8)
+{
+    TextList out;
+    for (const char* text : utf8)
+        out.push_back(Gbk(text));
+    return out;
+}
+
+// The part of the server's JSON log that belongs to one host ("" when it saw no request).
+inline std::string HostLog(const std::string& host)
+{
+    const std::string log = sampleWeb().log();
+    const size_t start = log.find("\n \"" + host + "\": {");
+    if (start == std::string::npos)
+        return "";
+    const size_t end = log.find("\n \"", start + 1);
+    return log.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// Requests for exactly this path (with its query) that `host` received since the last reset.
+inline int PathRequests(const std::string& host, const std::string& path)
+{
+    const std::string section = HostLog(host);
+    const std::string wanted = "\"path\": \"" + path + "\"";
+    int count = 0;
+    for (size_t at = section.find(wanted); at != std::string::npos; at = section.find(wanted, at + 1))
+        ++count;
+    return count;
+}
+
+class SiteTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sampleWeb().reset();
+        ctx.client.setProxy("127.0.0.1", sampleWeb().port());
+        ctx.client.setReadTimeoutMs(5000);
+        frame::KeepAliveMode(ctx.client, false);
+        // As in the window: the page client lets pending messages run while it waits.
+        ctx.client.setPump([this] { ctx.processMessages(); });
+        // A scraper stuck retrying a page it will never get fails its test instead of hanging it.
+        ctx.onProcessMessages = [this] {
+            if (ctx.messagePumps > 2000)
+                ctx.shared.CancelFlag = true;
+        };
+    }
+
+    // Every link answers with a picture of more than 5000 bytes.
+    static void ExpectPictures(const TextList& links)
+    {
+        HttpClient client;
+        client.setProxy("127.0.0.1", sampleWeb().port());
+        for (const std::string& link : links) {
+            std::string body;
+            ASSERT_NO_THROW(client.get(link, body)) << link;
+            EXPECT_GT(body.size(), 5000u) << link;
+        }
+    }
+
+    PlainContext ctx;
+};

@@ -77,6 +77,15 @@ std::string RenamedLink(const std::string& link, const std::string& title, const
     return link + "?/" + trimmedTitle + "_" + chapter + ending;
 }
 
+bool AnyChapterTicked(MainView& view)
+{
+    for (int j = 0; j < view.chapterCount(); ++j) {
+        if (view.isTicked(j))
+            return true;
+    }
+    return false;
+}
+
 void CollectLinks(MainView& view)
 {
     SharedState& state = view.state();

@@ -13,6 +13,9 @@ std::string PageNumberText(int index);
 std::string RenamedLink(const std::string& link, const std::string& title, const std::string& chapter,
                         int siteCode, int index);
 
+// True when at least one chapter of the list is ticked (every delivery needs one).
+bool AnyChapterTicked(MainView& view);
+
 // Walks the ticked chapters from the last entry to the first, calls the site's chapter scraper
 // for each and gathers the links in AllLinks, oldest chapter first. Leaves the view busy: the
 // delivery that called it ends the busy state. An error inside a chapter scraper hides the

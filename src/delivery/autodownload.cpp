@@ -10,15 +10,6 @@
 
 namespace {
 
-bool AnyTicked(MainView& view)
-{
-    for (int j = 0; j < view.chapterCount(); ++j) {
-        if (view.isTicked(j))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
@@ -42,7 +33,7 @@ DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
 std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& settings,
                                               DownloadListener& listener)
 {
-    if (!AnyTicked(view))
+    if (!AnyChapterTicked(view))
         return nullptr;
     settings.setRenameOn();
     SharedState& state = view.state();

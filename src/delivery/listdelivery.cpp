@@ -9,15 +9,6 @@
 
 namespace {
 
-bool AnyTicked(MainView& view)
-{
-    for (int j = 0; j < view.chapterCount(); ++j) {
-        if (view.isTicked(j))
-            return true;
-    }
-    return false;
-}
-
 void Finish(MainView& view, const char* text, StatusColour colour)
 {
     view.state().AllLinks.clear();
@@ -29,7 +20,7 @@ void Finish(MainView& view, const char* text, StatusColour colour)
 
 void MakeListFiles(MainView& view)
 {
-    if (!AnyTicked(view))
+    if (!AnyChapterTicked(view))
         return;
     SharedState& state = view.state();
     state.LstMark = true;
@@ -58,7 +49,7 @@ void MakeListFiles(MainView& view)
 
 void CopyLinksToClipboard(MainView& view)
 {
-    if (!AnyTicked(view))
+    if (!AnyChapterTicked(view))
         return;
     SharedState& state = view.state();
     state.LstMark = false;

@@ -10,15 +10,6 @@
 
 namespace {
 
-bool AnyTicked(MainView& view)
-{
-    for (int j = 0; j < view.chapterCount(); ++j) {
-        if (view.isTicked(j))
-            return true;
-    }
-    return false;
-}
-
 void Finish(MainView& view, const char* text, StatusColour colour)
 {
     view.setStatus(Gbk(text), colour);
@@ -29,7 +20,7 @@ void Finish(MainView& view, const char* text, StatusColour colour)
 // Collects the links; false when nothing is to be delivered because the window closes.
 bool Collect(MainView& view)
 {
-    if (!AnyTicked(view))
+    if (!AnyChapterTicked(view))
         return false;
     view.state().LstMark = false;
     CollectLinks(view);

@@ -208,16 +208,13 @@ void InfoFields(ScraperContext& ctx, const std::string& title, const std::string
 
 void AddLinkPerLine(ScraperContext& ctx, const std::function<std::string(const std::string&)>& build)
 {
-    SharedState& state = ctx.state();
-    if (ctx.telecomLine())
-        state.PageLinks.push_back(build(state.CtcPrefix));
-    else
-        state.PageLinks.push_back(build(state.CncPrefix));
+    // The two lines are radio buttons, so exactly one box is on: one link per match.
+    ctx.state().PageLinks.push_back(build(ChosenPrefix(ctx)));
 }
 
 const std::string& ChosenPrefix(ScraperContext& ctx)
 {
-    return ctx.telecomLine() ? ctx.state().CtcPrefix : ctx.state().CncPrefix;
+    return LinePrefix(ctx, ctx.state().CtcPrefix, ctx.state().CncPrefix);
 }
 
 const std::string& LinePrefix(ScraperContext& ctx, const std::string& telecom, const std::string& netcom)

@@ -7,10 +7,10 @@
 #include "analysis/sitetable.h"
 #include "favorites/bookmarkstore.h"
 #include "platform/httpclient.h"
+#include "text/asciicase.h"
 #include "text/gbk.h"
 #include "text/trim.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace {
@@ -36,14 +36,6 @@ void ResetAnalysis(MainView& view)
         view.setGauge(0);
     view.setBusy(true);
     view.setStatus(Gbk("正在分析URL"), StatusColour::Working);
-}
-
-std::string AsciiLower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    return text;
 }
 
 // Ticks the chapters that appeared since the remembered newest one.

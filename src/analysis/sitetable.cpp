@@ -2,10 +2,9 @@
 #include "analysis/sitetable.h"
 
 #include "analysis/hosts.h"
+#include "text/asciicase.h"
 #include "text/replace.h"
 #include "text/trim.h"
-
-#include <algorithm>
 
 using std::string;
 
@@ -137,11 +136,7 @@ const std::vector<SiteExample>& SiteExamples()
 
 string NormalizeAddress(const string& typed)
 {
-    string address = typed;
-    std::transform(address.begin(), address.end(), address.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    address = Trim(address);
+    string address = Trim(AsciiLower(typed));
     if (address.rfind("http://", 0) != 0)
         address = "http://" + address;
     return address;

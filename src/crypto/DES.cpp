@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/errors.h"
+#include "text/hexdigit.h"
 
 namespace {
 
@@ -165,13 +166,10 @@ std::string CryptBlocks(std::string_view text, std::string_view keyText, bool de
 
 unsigned HexDigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    throw PatternError("Error: not a Hex String");
+    const int digit = HexDigit(c);
+    if (digit < 0)
+        throw PatternError("Error: not a Hex String");
+    return static_cast<unsigned>(digit);
 }
 
 } // namespace

@@ -1,24 +1,10 @@
 // The favorites list's order, filter, tool tips and update check.
 #include "favorites/favoritelist.h"
 
+#include "text/asciicase.h"
 #include "text/gbk.h"
 
 #include <algorithm>
-
-namespace {
-
-char Fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string Folded(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), Fold);
-    return text;
-}
-
-} // namespace
 
 const std::string& FavoriteKey(const FavoriteItem& item, int column)
 {
@@ -39,8 +25,8 @@ int FavCompare(const FavoriteItem& a, const FavoriteItem& b, int column, bool as
     const std::string& right = FavoriteKey(ascending ? b : a, column);
     const size_t common = std::min(left.size(), right.size());
     for (size_t i = 0; i < common; ++i) {
-        const unsigned char x = static_cast<unsigned char>(Fold(left[i]));
-        const unsigned char y = static_cast<unsigned char>(Fold(right[i]));
+        const unsigned char x = static_cast<unsigned char>(AsciiLower(left[i]));
+        const unsigned char y = static_cast<unsigned char>(AsciiLower(right[i]));
         if (x != y)
             return x < y ? -1 : 1;
     }
@@ -62,9 +48,9 @@ void DefaultFavoriteOrder(std::vector<FavoriteItem>& items)
 
 void FilterFavorites(std::vector<FavoriteItem>& items, const std::string& filter)
 {
-    const std::string wanted = Folded(filter);
+    const std::string wanted = AsciiLower(filter);
     std::erase_if(items, [&](const FavoriteItem& item) {
-        return Folded(item.title).find(wanted) == std::string::npos;
+        return AsciiLower(item.title).find(wanted) == std::string::npos;
     });
 }
 

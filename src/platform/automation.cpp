@@ -1,18 +1,15 @@
 // The automation stand-in: a registry of servers by ProgID and objects called by method name.
 #include "platform/automation.h"
 
-#include <algorithm>
-#include <cctype>
+#include "text/asciicase.h"
+
 #include <utility>
 
 namespace {
 
 std::string Key(const std::string& progId)
 {
-    std::string key = progId;
-    std::transform(key.begin(), key.end(), key.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return key;
+    return AsciiLower(progId);
 }
 
 } // namespace

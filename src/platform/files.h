@@ -1,4 +1,5 @@
-// Small file-system operations on GBK paths, converted to UTF-8 at the system call.
+// Small file-system operations. Paths are native (UTF-8) unless a function says GBK: the GBK
+// ones take paths built from the program's texts and convert them at the system call.
 #pragma once
 
 #include <string>
@@ -11,8 +12,14 @@ bool FileExists(const std::string& gbkPath);
 long long FileSize(const std::string& gbkPath);
 // Creates one folder level; an existing folder is fine. Throws FileError naming the path.
 void MakeFolder(const std::string& gbkPath);
-// Replaces the file whole through a temporary file and a rename, so a crash never leaves half
-// a file. Throws FileError naming the path.
+// Replaces the file whole (see ReplaceFile). Throws FileError naming the path.
 void WriteWholeFile(const std::string& gbkPath, const std::string& bytes);
+
+// Writes a temporary file beside the target and renames it over the target, so a crash leaves
+// either the old file or the new one; a replaced file keeps its permissions. The folder is never
+// created here. Throws FileError naming the path.
+void ReplaceFile(const std::string& nativePath, const std::string& bytes);
+// "<action> "<path>": <system error>", the path shown in the program's text form.
+std::string ErrorMessage(const char* action, const std::string& nativePath, int err);
 
 } // namespace files

@@ -1,6 +1,8 @@
 // HTTP client over the libcurl multi interface, so a waiting request can pump messages and be aborted.
 #include "platform/httpclient.h"
 
+#include "text/asciicase.h"
+
 #include <curl/curl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -39,25 +41,10 @@ std::string withoutLineBreaks(std::string_view text)
     return out;
 }
 
-char lower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    return true;
-}
-
 bool containsNoCase(std::string_view text, std::string_view part)
 {
     for (size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (equalsNoCase(text.substr(i, part.size()), part))
+        if (EqualsIgnoringAsciiCase(text.substr(i, part.size()), part))
             return true;
     return false;
 }
@@ -75,7 +62,7 @@ std::string_view trimBlanks(std::string_view text)
 bool headerValue(std::string_view line, std::string_view name, std::string_view& value)
 {
     size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !equalsNoCase(trimBlanks(line.substr(0, colon)), name))
+    if (colon == std::string_view::npos || !EqualsIgnoringAsciiCase(trimBlanks(line.substr(0, colon)), name))
         return false;
     value = trimBlanks(line.substr(colon + 1));
     return true;
@@ -513,11 +500,16 @@ int HttpClient::proxyPort() const { return m_impl->proxyPort; }
 void HttpClient::setPump(std::function<void()> pump) { m_impl->pump = std::move(pump); }
 void HttpClient::setProgress(Progress progress) { m_impl->progress = std::move(progress); }
 
-void HttpClient::get(const std::string& url, std::string& body)
+namespace {
+
+// Runs a request whose body is gathered in memory: the caller's body takes whatever arrived, a
+// part broken off midway included, and stays as it was when nothing arrived.
+template <typename Request>
+void GatherBody(std::string& body, Request&& request)
 {
     std::string received;
     try {
-        m_impl->request("GET", url, nullptr, [&](std::string_view data) { received.append(data); });
+        request([&](std::string_view data) { received.append(data); });
     } catch (...) {
         if (!received.empty())
             body = std::move(received);
@@ -525,6 +517,13 @@ void HttpClient::get(const std::string& url, std::string& body)
     }
     if (!received.empty())
         body = std::move(received);
+}
+
+} // namespace
+
+void HttpClient::get(const std::string& url, std::string& body)
+{
+    GatherBody(body, [&](const auto& sink) { m_impl->request("GET", url, nullptr, sink); });
 }
 
 void HttpClient::get(const std::string& url, const std::function<void(std::string_view)>& sink)
@@ -540,16 +539,7 @@ void HttpClient::post(const std::string& url, const FormFields& fields, std::str
             form += '&';
         form += formEncode(name) + "=" + formEncode(value);
     }
-    std::string received;
-    try {
-        m_impl->request("POST", url, &form, [&](std::string_view data) { received.append(data); });
-    } catch (...) {
-        if (!received.empty())
-            body = std::move(received);
-        throw;
-    }
-    if (!received.empty())
-        body = std::move(received);
+    GatherBody(body, [&](const auto& sink) { m_impl->request("POST", url, &form, sink); });
 }
 
 int HttpClient::lastStatus() const { return m_impl->status; }

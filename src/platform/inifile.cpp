@@ -3,12 +3,13 @@
 
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "platform/files.h"
+#include "text/asciicase.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -52,29 +53,6 @@ std::string_view trimBlanks(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-char foldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string foldedName(std::string_view name)
-{
-    std::string folded(name);
-    for (char& c : folded)
-        c = foldAscii(c);
-    return folded;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (foldAscii(a[i]) != foldAscii(b[i]))
-            return false;
-    return true;
-}
-
 // A line starting with "[" and holding a "]" is a section header (the name runs to the last "]");
 // a line holding "=" is a key; comments (";"), blank lines and anything else are kept but ignored.
 Line parseLine(std::string text)
@@ -102,12 +80,6 @@ Line parseLine(std::string text)
 }
 
 // The program's texts are GBK, so the path goes into the message in GBK too.
-std::string fileMessage(const char* action, const std::string& path, int err)
-{
-    std::string shown = codepage::IsValidUtf8(path) ? codepage::Utf8ToGbk(path) : path;
-    return std::string(action) + " \"" + shown + "\": " + std::strerror(err);
-}
-
 // Reads the whole file. A missing file (or folder) reads as empty. Another failure throws when
 // `strict`, since a write must not replace a file it could not read; a plain read falls back to
 // the defaults, as the classic routine does.
@@ -117,7 +89,7 @@ std::string readRaw(const std::string& path, bool strict)
     if (fd < 0) {
         if (errno == ENOENT || errno == ENOTDIR || !strict)
             return {};
-        throw FileError(fileMessage("Cannot read file", path, errno));
+        throw FileError(files::ErrorMessage("Cannot read file", path, errno));
     }
     std::string data;
     char buffer[65536];
@@ -135,7 +107,7 @@ std::string readRaw(const std::string& path, bool strict)
             return data;
         if (!strict)
             return {};
-        throw FileError(fileMessage("Cannot read file", path, err));
+        throw FileError(files::ErrorMessage("Cannot read file", path, err));
     }
 }
 
@@ -160,65 +132,6 @@ Lines load(const std::string& path, bool strict)
     return lines;
 }
 
-int writeAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return 0;
-}
-
-void syncFolder(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Writes a temporary file beside the target and renames it over the target, so a crash leaves
-// either the old file or the new one. The folder is never created here.
-void replaceFile(const std::string& path, const std::string& data)
-{
-    static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0)
-        throw FileError(fileMessage("Cannot write file", path, errno));
-
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd, old.st_mode & 07777);
-    int err = writeAll(fd, data);
-    if (err == 0 && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && err == 0)
-        err = errno;
-    if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0)
-        err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        throw FileError(fileMessage("Cannot write file", path, err));
-    }
-    syncFolder(path);
-}
-
 void save(const std::string& path, const Lines& lines)
 {
     std::string text;
@@ -226,7 +139,7 @@ void save(const std::string& path, const Lines& lines)
         text += line.text;
         text += '\n';
     }
-    replaceFile(path, text);
+    files::ReplaceFile(path, text);
 }
 
 // A GBK name or value as it goes into the file: UTF-8, and on one line, so that a text taken
@@ -249,7 +162,7 @@ std::string toFileName(const std::string& gbk)
 size_t findSection(const Lines& lines, std::string_view name)
 {
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == Kind::Section && sameName(lines[i].name, name))
+        if (lines[i].kind == Kind::Section && EqualsIgnoringAsciiCase(lines[i].name, name))
             return i;
     return lines.size();
 }
@@ -265,7 +178,7 @@ size_t sectionEnd(const Lines& lines, size_t header)
 size_t findKey(const Lines& lines, size_t begin, size_t end, std::string_view name)
 {
     for (size_t i = begin; i < end; ++i)
-        if (lines[i].kind == Kind::Key && sameName(lines[i].name, name))
+        if (lines[i].kind == Kind::Key && EqualsIgnoringAsciiCase(lines[i].name, name))
             return i;
     return end;
 }
@@ -358,7 +271,7 @@ void IniFile::eraseSection(const std::string& section)
     Lines kept;
     bool erased = false;
     for (size_t i = 0; i < lines.size();) {
-        if (lines[i].kind == Kind::Section && sameName(lines[i].name, name)) {
+        if (lines[i].kind == Kind::Section && EqualsIgnoringAsciiCase(lines[i].name, name)) {
             i = sectionEnd(lines, i);
             erased = true;
             continue;
@@ -380,7 +293,7 @@ std::vector<std::string> IniFile::sectionNames() const
     std::unordered_set<std::string> seen;
     size_t used = 1;
     for (const Line& line : load(m_path, false)) {
-        if (line.kind != Kind::Section || line.name.empty() || !seen.insert(foldedName(line.name)).second)
+        if (line.kind != Kind::Section || line.name.empty() || !seen.insert(AsciiLower(line.name)).second)
             continue;
         std::string name = codepage::Utf8ToGbk(line.name);
         if (used + name.size() + 1 > kSectionListMax)
@@ -402,7 +315,7 @@ std::vector<std::string> IniFile::keyNames(const std::string& section) const
     const size_t end = sectionEnd(lines, header);
     for (size_t i = header + 1; i < end; ++i) {
         const Line& line = lines[i];
-        if (line.kind == Kind::Key && !line.name.empty() && seen.insert(foldedName(line.name)).second)
+        if (line.kind == Kind::Key && !line.name.empty() && seen.insert(AsciiLower(line.name)).second)
             names.push_back(codepage::Utf8ToGbk(line.name));
     }
     return names;

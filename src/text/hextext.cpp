@@ -5,19 +5,9 @@
 
 #include "platform/codepage.h"
 #include "platform/errors.h"
+#include "text/hexdigit.h"
 
 namespace {
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 [[noreturn]] void notHex(std::string_view what, std::string_view text)
 {
@@ -33,7 +23,7 @@ int HexToInt(std::string_view text)
         notHex("HexToInt", text);
     long long value = 0;
     for (char c : text) {
-        int digit = hexDigit(c);
+        int digit = HexDigit(c);
         if (digit < 0)
             notHex("HexToInt", text);
         value = value * 16 + digit;
@@ -50,8 +40,8 @@ std::string HexPairsToText(std::string_view text)
     std::string result;
     result.reserve(text.size() / 2);
     for (size_t k = 0; k + 1 < text.size(); k += 2) {
-        int high = hexDigit(text[k]);
-        int low = hexDigit(text[k + 1]);
+        int high = HexDigit(text[k]);
+        int low = HexDigit(text[k + 1]);
         if (high < 0 || low < 0)
             notHex("HexPairsToText", text.substr(k, 2));
         result += static_cast<char>(high * 16 + low);

@@ -1,6 +1,8 @@
 // Plain text replacement.
 #include "text/replace.h"
 
+#include "text/asciicase.h"
+
 bool ReplaceFirst(std::string& text, const std::string& from, const std::string& to)
 {
     const size_t pos = from.empty() ? std::string::npos : text.find(from);
@@ -18,30 +20,14 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
         text.replace(pos, from.size(), to);
 }
 
-namespace {
-
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string AsciiLowerText(std::string text)
-{
-    for (char& c : text)
-        c = AsciiLower(c);
-    return text;
-}
-
-} // namespace
-
 void ReplaceAllIgnoringCase(std::string& text, const std::string& from, const std::string& to)
 {
     if (from.empty())
         return;
-    const std::string wanted = AsciiLowerText(from);
+    const std::string wanted = AsciiLower(from);
     std::string result;
     size_t done = 0;
-    const std::string lowered = AsciiLowerText(text);
+    const std::string lowered = AsciiLower(text);
     for (size_t pos = lowered.find(wanted); pos != std::string::npos; pos = lowered.find(wanted, done)) {
         result.append(text, done, pos - done);
         result += to;

@@ -18,9 +18,7 @@ protected:
     void SetUp() override
     {
         sampleWeb().reset();
-        ctx.client.setProxy("127.0.0.1", sampleWeb().port());
-        ctx.client.setReadTimeoutMs(5000);
-        frame::KeepAliveMode(ctx.client, false);
+        ctx.useSampleWeb();
     }
 
     PlainContext ctx;

@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         sampleWeb().reset();
-        view.ctx.client.setProxy("127.0.0.1", sampleWeb().port());
-        view.ctx.client.setReadTimeoutMs(5000);
+        view.ctx.useSampleWeb();
     }
 
     PlainMainView view;

@@ -30,7 +30,7 @@ protected:
         view->ticks = {true};
         view->rename = false;
         view->state().LastUrl = "http://comics.inkreel.test/comic/7/";
-        view->ctx.client.setProxy("127.0.0.1", sampleWeb().port());
+        view->ctx.useSampleWeb();
     }
     // One press of the button with AllLinks already collected, run to the worker's end.
     int press(const TextList& links, PlainSettings& settings)

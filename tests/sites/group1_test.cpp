@@ -31,7 +31,7 @@ TEST_F(Group1Test, ExampleAddressesAnalyseAndCollect)
             continue;
         const std::string folder = TempFolder();
         PlainMainView view(folder);
-        view.ctx.client.setProxy("127.0.0.1", sampleWeb().port());
+        view.ctx.useSampleWeb();
         view.user = "reader01";
         view.password = "secret01";
         view.url = example.address;
@@ -97,7 +97,7 @@ TEST_F(Group1Test, ControlHookAddsChapters)
     for (const Row& row : rows) {
         sampleWeb().set(row.key, row.count);
         PlainContext fresh;
-        fresh.client.setProxy("127.0.0.1", sampleWeb().port());
+        fresh.useSampleWeb();
         FindListScraper(row.code)(fresh, row.address);
         ASSERT_FALSE(fresh.shared.ChapterNames.empty()) << row.address;
         EXPECT_EQ(fresh.shared.ChapterNames.front(), Gbk(row.newest)) << row.address;

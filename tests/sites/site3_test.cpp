@@ -32,15 +32,7 @@ TEST_F(Site3Test, IndexGivesInfoAndChaptersNewestFirst)
          GbkList({"第3回 论剑", "第2回 下山", "第1回 出山"}), "http://www.manhua3.test/manhua/jianghu/3.html"},
     };
     for (const Row& row : rows) {
-        ctx.shared.ChapterNames.clear();
-        ctx.shared.ChapterUrls.clear();
-        Site3ListScraper(ctx, row.address);
-        EXPECT_EQ(ctx.titleText, Gbk(row.title)) << row.address;
-        EXPECT_EQ(ctx.infoText, Gbk(row.info)) << row.address;
-        EXPECT_EQ(ctx.updateText, row.update) << row.address;
-        EXPECT_EQ(ctx.shared.ChapterNames, row.names) << row.address;
-        ASSERT_EQ(ctx.shared.ChapterUrls.size(), row.names.size()) << row.address;
-        EXPECT_EQ(ctx.shared.ChapterUrls.front(), row.newestUrl) << row.address;
+        ExpectListed(Site3ListScraper, row.address, row.title, row.info, row.update, row.names, row.newestUrl);
     }
     EXPECT_EQ(ctx.shared.CtcServer, "http://pic.manhua3.test/");
     EXPECT_EQ(ctx.shared.CncServer, ctx.shared.CtcServer);
@@ -79,7 +71,7 @@ TEST_F(Site3Test, EitherShapeOfServerJsCompressedOrNot)
         for (int run = 0; run < 2; ++run) {  // the site alternates compressed and plain answers
             sampleWeb().set("site3.serverjs", shape);
             PlainContext fresh;
-            fresh.client.setProxy("127.0.0.1", sampleWeb().port());
+            fresh.useSampleWeb();
             Site3ListScraper(fresh, "http://www.manhua3.test/comic/jianghu/");
             EXPECT_EQ(fresh.shared.CtcServer, "http://pic.manhua3.test/") << shape << " run " << run;
             EXPECT_EQ(fresh.shared.ChapterNames.size(), 3u) << shape << " run " << run;

@@ -49,16 +49,7 @@ TEST_F(Site4Test, IndexCellsGiveInfoAndChaptersInPageOrder)
     };
     for (const Row& row : rows) {
         ctx.telecom = row.telecom;
-        ctx.titleText = ctx.infoText = ctx.updateText = "";
-        ctx.shared.ChapterNames.clear();
-        ctx.shared.ChapterUrls.clear();
-        Site4ListScraper(ctx, row.address);
-        EXPECT_EQ(ctx.titleText, Gbk(row.title)) << row.address;
-        EXPECT_EQ(ctx.infoText, Gbk(row.info)) << row.address;
-        EXPECT_EQ(ctx.updateText, row.update) << row.address;
-        EXPECT_EQ(ctx.shared.ChapterNames, row.names) << row.address;
-        ASSERT_EQ(ctx.shared.ChapterUrls.size(), row.names.size()) << row.address;
-        EXPECT_EQ(ctx.shared.ChapterUrls.front(), row.newestUrl) << row.address;
+        ExpectListed(Site4ListScraper, row.address, row.title, row.info, row.update, row.names, row.newestUrl);
     }
 }
 

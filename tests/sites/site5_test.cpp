@@ -37,16 +37,7 @@ TEST_F(Site5Test, VolumesGiveChaptersNewestFirst)
     };
     for (const Row& row : rows) {
         ctx.telecom = row.telecom;
-        ctx.titleText = ctx.infoText = ctx.updateText = "";
-        ctx.shared.ChapterNames.clear();
-        ctx.shared.ChapterUrls.clear();
-        Site5ListScraper(ctx, row.address);
-        EXPECT_EQ(ctx.titleText, Gbk(row.title)) << row.address;
-        EXPECT_EQ(ctx.infoText, Gbk("未知")) << row.address;
-        EXPECT_EQ(ctx.updateText, row.update) << row.address;
-        EXPECT_EQ(ctx.shared.ChapterNames, row.names) << row.address;
-        ASSERT_EQ(ctx.shared.ChapterUrls.size(), row.names.size()) << row.address;
-        EXPECT_EQ(ctx.shared.ChapterUrls.front(), row.newestUrl) << row.address;
+        ExpectListed(Site5ListScraper, row.address, row.title, "未知", row.update, row.names, row.newestUrl);
         EXPECT_EQ(ctx.shared.Site5PictureServer, row.pictureServer) << row.address;
     }
     // The comic id is the address's, not the one the index page links to.

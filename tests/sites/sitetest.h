@@ -49,9 +49,7 @@ protected:
     void SetUp() override
     {
         sampleWeb().reset();
-        ctx.client.setProxy("127.0.0.1", sampleWeb().port());
-        ctx.client.setReadTimeoutMs(5000);
-        frame::KeepAliveMode(ctx.client, false);
+        ctx.useSampleWeb();
         // As in the window: the page client lets pending messages run while it waits.
         ctx.client.setPump([this] { ctx.processMessages(); });
         // A scraper stuck retrying a page it will never get fails its test instead of hanging it.
@@ -71,6 +69,24 @@ protected:
             ASSERT_NO_THROW(client.get(link, body)) << link;
             EXPECT_GT(body.size(), 5000u) << link;
         }
+    }
+
+    // Runs a list scraper on emptied lists and panels and checks what it filled: title, state and
+    // date (UTF-8 literals), the chapter names and the newest chapter's address.
+    void ExpectListed(void (*scraper)(ScraperContext&, const std::string&), const std::string& address,
+                      const char* title, const char* info, const std::string& update, const TextList& names,
+                      const std::string& newestUrl)
+    {
+        ctx.titleText = ctx.infoText = ctx.updateText = "";
+        ctx.shared.ChapterNames.clear();
+        ctx.shared.ChapterUrls.clear();
+        scraper(ctx, address);
+        EXPECT_EQ(ctx.titleText, Gbk(title)) << address;
+        EXPECT_EQ(ctx.infoText, Gbk(info)) << address;
+        EXPECT_EQ(ctx.updateText, update) << address;
+        EXPECT_EQ(ctx.shared.ChapterNames, names) << address;
+        ASSERT_EQ(ctx.shared.ChapterUrls.size(), names.size()) << address;
+        EXPECT_EQ(ctx.shared.ChapterUrls.front(), newestUrl) << address;
     }
 
     PlainContext ctx;

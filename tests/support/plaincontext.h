@@ -1,9 +1,11 @@
 // A scraper context made of plain members, for core tests without a window.
 #pragma once
 
+#include "analysis/frame.h"
 #include "analysis/scrapercontext.h"
 #include "analysis/sharedstate.h"
 #include "platform/httpclient.h"
+#include "support/sampleweb.h"
 
 #include <functional>
 #include <string>
@@ -17,6 +19,15 @@ struct PlainContext : ScraperContext {
     std::vector<int> gauge;
     int messagePumps = 0;
     std::function<void()> onProcessMessages; // lets a test act "from the window" mid-run
+
+    // Page requests go through the sample-site server, in the window's page-client mode, with a
+    // read time-out short enough for tests.
+    void useSampleWeb()
+    {
+        client.setProxy("127.0.0.1", sampleWeb().port());
+        client.setReadTimeoutMs(5000);
+        frame::KeepAliveMode(client, false);
+    }
 
     HttpClient& pageClient() override { return client; }
     SharedState& state() override { return shared; }

@@ -71,8 +71,6 @@ public:
     void setUrlText(const std::string& text) override;
     void processMessages() override;
 
-    HttpClient& downloadClient() { return m_httpdown; }
-
     // MainView: what the analysis, link collection and deliveries read and show. Texts are GBK.
     std::string urlText() const override;
     std::string infoText() const override;
@@ -103,7 +101,7 @@ public:
     // The settings tab's controls as values and back. Texts of Settings are GBK.
     Settings settingsFromControls() const;
     void settingsToControls(const Settings& settings);
-    // Login clean-up, saving of the settings file and the proxy of both clients; run on every
+    // Login clean-up, saving of the settings file and the page client's proxy; run on every
     // switch to the main tab. Throws FileError when the file cannot be written.
     void ApplySettings();
 
@@ -197,7 +195,7 @@ private:
     void FormCreate();
     void FormClose();
     void configureClients();
-    void setProxy(const ProxySetting& proxy, bool clearDownloadClient);
+    void setProxy(const ProxySetting& proxy);
     void startVersionCheck();
 
     void setClientHeight(int height);
@@ -298,7 +296,6 @@ private:
     std::unique_ptr<PasswordKeeper> m_keeper;
     SharedState m_state;
     HttpClient m_idhtp1;
-    HttpClient m_httpdown;
     BookmarkStore m_bookmarks{DataFolder()};
     // Sort state of the favorites list: one direction flag shared by every column.
     int m_FavSortColumn = 0;

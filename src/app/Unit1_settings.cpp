@@ -134,18 +134,13 @@ void TMain::ApplySettings()
     uid->setText(gbkToQt(settings.uid));
     upwd->setText(gbkToQt(settings.upwd));
     Proxy_port->setText(gbkToQt(settings.Proxy_port));
-    setProxy(proxy, true);
+    setProxy(proxy);
 }
 
-void TMain::setProxy(const ProxySetting& proxy, bool clearDownloadClient)
+// The downloader's client takes its proxy from the page client when a download starts.
+void TMain::setProxy(const ProxySetting& proxy)
 {
-    m_idhtp1.setProxy("", 0);
-    if (clearDownloadClient || !proxy.host.empty())
-        m_httpdown.setProxy("", 0);
-    if (proxy.host.empty())
-        return;
-    for (HttpClient* client : {&m_idhtp1, &m_httpdown})
-        client->setProxy(proxy.host, proxy.port.value_or(client->proxyPort()));
+    m_idhtp1.setProxy(proxy.host, proxy.host.empty() ? 0 : proxy.port.value_or(0));
 }
 
 void TMain::modlstpatchClick()

@@ -54,15 +54,10 @@ void TMain::configureClients()
     m_idhtp1.setConnectionHeader("close");
     m_idhtp1.setReadTimeoutMs(30000);
     m_idhtp1.setPump([] { QCoreApplication::processEvents(); });
-    // The download client keeps its connection for the pictures of a server.
-    m_httpdown.setHttp11(true);
-    m_httpdown.setReadTimeoutMs(30000);
-    for (HttpClient* client : {&m_idhtp1, &m_httpdown}) {
-        client->setFollowRedirects(false, 0);
-        client->setContentType("text/html");
-        client->setAccept("text/html, */*");
-        client->setUserAgent(hosts::MakerUserAgent);
-    }
+    m_idhtp1.setFollowRedirects(false, 0);
+    m_idhtp1.setContentType("text/html");
+    m_idhtp1.setAccept("text/html, */*");
+    m_idhtp1.setUserAgent(hosts::MakerUserAgent);
 }
 
 void TMain::FormCreate()
@@ -89,7 +84,7 @@ void TMain::FormCreate()
     m_keeper = std::make_unique<PasswordKeeper>(m_secrets.get());
     const SettingsStartup start = RunSettingsStartup(m_paths, *m_keeper);
     settingsToControls(start.settings);
-    setProxy(start.proxy, false);
+    setProxy(start.proxy);
     if (start.firstRun) {
         table->setCurrentIndex(2);
         setClientHeight(SettingsHeight);
@@ -133,9 +128,8 @@ void TMain::FormClose()
         return;
     m_closed = true;
     m_state.CancelFlag = true;
-    // A request waiting in either client fails at once, so the loop around it reaches its stop test.
+    // A request waiting for an answer fails at once, so the loop around it reaches its stop test.
     m_idhtp1.disconnect();
-    m_httpdown.disconnect();
     if (trycn1)
         trycn1->hide();
     tmr1->stop();

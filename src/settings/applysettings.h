@@ -24,6 +24,6 @@ void CleanLogin(Settings& settings);
 ProxySetting ProxyFor(const Settings& settings);
 
 // CleanLogin, then the password goes to the keeper (secret store or session) and the settings to
-// the file (SaveSettings), and the proxy to set on both clients is returned.
+// the file (SaveSettings), and the proxy to set on the page client (which the downloader copies) is returned.
 // Throws FileError when the settings file cannot be written.
 ProxySetting ApplySettings(Settings& settings, const std::string& dataFolder, PasswordKeeper& keeper);

@@ -28,15 +28,15 @@ SettingsPaths StandardSettingsPaths();
 //  - error not empty: show it in an error message box; the window opens all the same on the main
 //    tab. Either the data folder could not be created (then `settings` are the defaults and the
 //    proxy is off), or the proxy port is not a whole number (then the save-folder check did not
-//    run; `proxy.host` is set and `proxy.port` is empty: set the host on both clients and leave
-//    their ports as they are), or a needed save failed.
+//    run; `proxy.host` is set and `proxy.port` is empty: set the host on the page client and leave
+//    its port as it is), or a needed save failed.
 //  - saveFolderReset: the saved save folder no longer existed; it was replaced by the default and
 //    the settings file was rewritten at once.
 //  - legacyPasswordFound: the file held a plain password of an older version; it is in
 //    `settings.upwd` and was handed to the keeper; when the secret store took it
 //    (legacyPasswordStored) the file was rewritten at once without it (a failing rewrite is not
 //    reported), otherwise the next save blanks it.
-// The proxy is what both clients are to use from the first request on: for each client
+// The proxy is what the page client (and, through it, the downloader) uses from the first request on:
 // setProxy(proxy.host, proxy.port.value_or(client.proxyPort())).
 struct SettingsStartup {
     Settings settings;

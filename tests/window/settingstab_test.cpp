@@ -63,7 +63,7 @@ TEST_F(SettingsTabTest, ShortLoginIsEmptied)
     EXPECT_EQ(readConf().find("abcd"), std::string::npos) << "the password never goes to the file";
 }
 
-TEST_F(SettingsTabTest, ProxyReachesBothClientsAndLeavesThemWhenSwitchedOff)
+TEST_F(SettingsTabTest, ProxyReachesThePageClientAndLeavesItWhenSwitchedOff)
 {
     TMain& w = openOnSettings();
     control<QCheckBox>("Proxy_set")->setChecked(true);
@@ -71,16 +71,13 @@ TEST_F(SettingsTabTest, ProxyReachesBothClientsAndLeavesThemWhenSwitchedOff)
     box("Proxy_server")->setText(QStringLiteral(" 127.0.0.1 "));
     box("Proxy_port")->setText(QStringLiteral("3128"));
     backToMainTab();
-    for (HttpClient* client : {&w.pageClient(), &w.downloadClient()}) {
-        EXPECT_EQ(client->proxyHost(), "127.0.0.1");
-        EXPECT_EQ(client->proxyPort(), 3128);
-    }
+    EXPECT_EQ(w.pageClient().proxyHost(), "127.0.0.1");
+    EXPECT_EQ(w.pageClient().proxyPort(), 3128);
 
     control<QCheckBox>("Proxy_set")->setChecked(false);
     EXPECT_FALSE(box("Proxy_server")->isEnabled());
     backToMainTab();
-    for (HttpClient* client : {&w.pageClient(), &w.downloadClient()})
-        EXPECT_EQ(client->proxyHost(), "");
+    EXPECT_EQ(w.pageClient().proxyHost(), "");
 }
 
 TEST_F(SettingsTabTest, ChangeFolderAppendsOneSlash)

@@ -5,7 +5,8 @@
 - Comic: one sample comic, its chapters and pages; a test adds chapters to a comic through the
   control host: /set?site<N>.<comic>.extra=<count> (for example site3.hero.extra=1) appends that
   many chapters, named "第<k>话 新", to its index page.
-- picture(): deterministic picture bytes (over 5000) for a path.
+- picture(): deterministic picture bytes (5000 to 5999) for a path; with /set?pictures.stall=1
+  every picture stops after half its bytes for a minute (a download to interrupt).
 - gzipped(), percent_u(), first_time(): the encodings and one-off faults the sites serve.
 """
 
@@ -52,6 +53,10 @@ def picture(path):
     seed = zlib.crc32(path.encode("utf-8"))
     size = 5000 + seed % 1000
     data = b"\xff\xd8\xff\xe0" + bytes((seed + i * 31) & 0xFF for i in range(size - 4))
+    with lock:
+        stall = state.get("pictures.stall") == "1"
+    if stall:
+        return Response(body=data, content_type="image/jpeg", stall_after=size // 2, stall_ms=60000)
     return Response(body=data, content_type="image/jpeg")
 
 

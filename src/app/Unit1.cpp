@@ -170,9 +170,9 @@ void TMain::buildOverlays()
 
     downs = make<QWidget>(this, "downs", 0, 76, 408, 25);
     downs->setAttribute(Qt::WA_StyledBackground);
-    lbl2 = make<ClickLabel>(downs, "lbl2", 6, 3, 220, 19);
+    lbl2 = make<ClickLabel>(downs, "lbl2", 6, 3, 290, 19);
     lbl2->setToolTip(QStringLiteral("点击打开下载文件夹"));
-    lbl1 = make<QLabel>(downs, "lbl1", 230, 3, 172, 19);
+    lbl1 = make<QLabel>(downs, "lbl1", 300, 3, 102, 19);
     lbl1->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
     downs->hide();
 }

@@ -29,6 +29,12 @@ private:
     QCheckBox* m_rename;
 };
 
+// Long picture names lose their middle rather than their page number and extension.
+void showCurrent(QLabel* label, const QString& text)
+{
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideMiddle, label->width()));
+}
+
 } // namespace
 
 // Worker calls arrive on its thread; every change of a control is queued to the window's thread.
@@ -37,7 +43,7 @@ void TMain::linkStarted(const LinkStart& start)
     const QString total = gbkToQt(start.totalText), current = gbkToQt(start.currentText), tip = gbkToQt(start.trayTip);
     QMetaObject::invokeMethod(this, [this, total, current, tip] {
         lbl1->setText(total);
-        lbl2->setText(current);
+        showCurrent(lbl2, current);
         if (trycn1)
             trycn1->setToolTip(tip);
     }, Qt::QueuedConnection);
@@ -46,7 +52,7 @@ void TMain::linkStarted(const LinkStart& start)
 void TMain::transferProgress(int, const std::string& currentText)
 {
     const QString current = gbkToQt(currentText);
-    QMetaObject::invokeMethod(this, [this, current] { lbl2->setText(current); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this, current] { showCurrent(lbl2, current); }, Qt::QueuedConnection);
 }
 
 void TMain::finished()

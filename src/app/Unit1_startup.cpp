@@ -136,7 +136,7 @@ void TMain::FormClose()
     tmr2->stop();
     if (m_versionCheck)
         m_versionCheck->stop();
-    // Joins the downloader; the picture it was writing stays a part file, never a half picture.
+    // Joins the downloader; the picture it was writing is dropped, never left as a half picture.
     stopDownload();
 }
 

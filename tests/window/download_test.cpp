@@ -126,8 +126,8 @@ TEST_F(DownloadWindowTest, ClosingDuringAPictureEndsTheWorkerWithoutAHalfPicture
 
     // Returns only once the worker has ended; it must not wait for the stalled answer.
     ASSERT_TRUE(w.close());
-    for (const std::string& file : stored())
-        EXPECT_EQ(fs::path(file).extension(), ".part") << "no half picture under a final name: " << file;
+    // The half picture is dropped, neither renamed to its final name nor left behind.
+    EXPECT_EQ(stored(), std::vector<std::string>{});
     EXPECT_EQ(sampleWeb().requests(PictureHost), 1) << "nothing more was asked after the close";
     QTest::qWait(100);
     EXPECT_NE(control<QLabel>("status")->text(), QStringLiteral("下载完成")) << "a closed window ends no download";

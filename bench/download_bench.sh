@@ -1,7 +1,8 @@
 #!/bin/sh
-# Times the built-in downloader against wget on the same 300 pictures of 200 KB, served by a
-# local lighttpd on 127.0.0.1; both fetch one after the other over one kept-alive connection.
-# Usage: bench/download_bench.sh [build folder]   (needs lighttpd: apt-get install lighttpd)
+# Times the built-in downloader against wget (and aria2c when present) on the same 300 pictures
+# of 200 KB, served by a local lighttpd on 127.0.0.1; each fetches one after the other over one
+# kept-alive connection.
+# Usage: bench/download_bench.sh [build folder]   (scripts/install-deps installs lighttpd, wget, aria2)
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-mkdir -p "$work/www/p" "$work/worker/" "$work/wget"
+mkdir -p "$work/www/p" "$work/worker/" "$work/wget" "$work/aria2"
 i=1
 while [ $i -le $count ]; do
     head -c $((size_kb * 1024)) /dev/urandom > "$work/www/p/$(printf %04d $i).jpg"
@@ -59,16 +60,26 @@ worker_s=$("$bench" "$work/worker.lst" "$work/worker/")
 start=$(date +%s.%N)
 wget -q --no-proxy -i "$work/wget.lst" -P "$work/wget"
 end=$(date +%s.%N)
-wget_s=$(echo "$end - $start" | bc -l 2>/dev/null || python3 -c "print($end - $start)")
+wget_s=$(python3 -c "print($end - $start)")
+aria2_s=0
+if command -v aria2c >/dev/null; then
+    start=$(date +%s.%N)
+    aria2c -q --no-conf -j 1 -x 1 --all-proxy= -i "$work/wget.lst" -d "$work/aria2"
+    end=$(date +%s.%N)
+    aria2_s=$(python3 -c "print($end - $start)")
+fi
 
 stored=$(find "$work/worker/down" -name '*.jpg' | wc -l)
 [ "$stored" -eq $count ] || { echo "the worker stored $stored of $count pictures" >&2; exit 1; }
 cmp -s "$work/www/p/0150.jpg" "$work/worker/down/Bench/Bench_Ch1/Bench_Ch1_0150.jpg" \
     || { echo "a stored picture differs from the served one" >&2; exit 1; }
 
-python3 - "$worker_s" "$wget_s" "$count" "$size_kb" <<'PY'
+python3 - "$worker_s" "$wget_s" "$aria2_s" "$count" "$size_kb" <<'PY'
 import sys
-worker, wget, count, size = float(sys.argv[1]), float(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+worker, wget, aria2 = (float(a) for a in sys.argv[1:4])
+count, size = int(sys.argv[4]), int(sys.argv[5])
 print(f"{count} pictures of {size} KB from 127.0.0.1")
 print(f"worker {worker:.3f} s  wget {wget:.3f} s  worker/wget {worker / wget:.2f}")
+if aria2 > 0:
+    print(f"worker {worker:.3f} s  aria2c {aria2:.3f} s  worker/aria2c {worker / aria2:.2f}")
 PY

@@ -168,6 +168,9 @@ TEST_F(FavoritesWindowTest, UpdateCheckMarksOnlyTheComicWithANewChapterAndSkipsA
     EXPECT_EQ(list()->topLevelItem(0)->toolTip(0), QStringLiteral("上次最新: 下卷\r\nURL: ") + Shanhai);
     EXPECT_EQ(list()->topLevelItem(1)->toolTip(0), QStringLiteral("URL: ") + Hero);
 
+    if (const char* shots = std::getenv("INKREEL_SHOTS_DIR"))
+        w.grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/favorites.png"));
+
     // The main tab is reset.
     EXPECT_EQ(control<QLineEdit>("url")->text(), QStringLiteral("http://"));
     EXPECT_EQ(control<QListWidget>("lst")->count(), 0);

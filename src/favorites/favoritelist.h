@@ -18,7 +18,8 @@ int FavCompare(const FavoriteItem& a, const FavoriteItem& b, int column, bool as
 void SortFavorites(std::vector<FavoriteItem>& items, int column, bool ascending);
 // The order after a reload: marked comics first, titles ascending within each group.
 void DefaultFavoriteOrder(std::vector<FavoriteItem>& items);
-// Keeps the items whose title holds the filter text (ASCII letters without case).
+// Keeps the items whose title holds the filter text (ASCII letters without case, Chinese
+// characters whole and exact).
 void FilterFavorites(std::vector<FavoriteItem>& items, const std::string& filter);
 // "上次最新: …" and "URL: …" lines of an item's tool tip (GBK).
 std::string FavoriteTip(const FavoriteItem& item);

@@ -63,6 +63,24 @@ TEST(FavoriteList, FilterIgnoresAsciiCaseOnlyAndNarrows)
     std::vector<FavoriteItem> chinese = {Item("海贼王", "", "", "0"), Item("火影", "", "", "0")};
     FilterFavorites(chinese, Gbk("贼"));
     EXPECT_EQ(Titles(chinese), (std::vector<std::string>{Gbk("海贼王")}));
+
+    // Chinese characters match whole: never across two characters, never by the case of a second byte.
+    struct Row {
+        const char* title;
+        const char* filter;
+        bool kept;
+    };
+    const Row rows[] = {
+        {"中国人", "泄", false}, // 泄 is the last byte of 中 and the first of 国
+        {"門外", "閠", false},   // 門 and 閠 differ only in the case of their second byte
+        {"門外", "門", true},
+        {"大門X", "門x", true},
+    };
+    for (const Row& row : rows) {
+        std::vector<FavoriteItem> items = {Item(row.title, "", "", "0")};
+        FilterFavorites(items, Gbk(row.filter));
+        EXPECT_EQ(items.size(), row.kept ? 1u : 0u) << row.title << " / " << row.filter;
+    }
 }
 
 TEST(FavoriteList, TipNamesTheLastChapterOnlyWhenMarked)

@@ -124,7 +124,16 @@ class ProxyHandler(BaseHTTPRequestHandler):
             logged["body"] = body.decode("latin-1")
         journal.record(host, logged, host not in self.hosts_served)
         self.hosts_served.add(host)
-        self.send(self.answer(req))
+        with sites.lock:
+            down = sites.state.get(f"down.{host}") == "1"
+            slow = sites.state.get(f"slow.{host}", "0")
+        if down:
+            self.close_connection = True  # as a site that is down: no answer at all
+            return
+        r = self.answer(req)
+        if slow.isdigit():
+            r.delay_ms = max(r.delay_ms, int(slow))
+        self.send(r)
 
     def answer(self, req):
         handler = sites.handler_for(req.host)

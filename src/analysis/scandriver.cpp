@@ -42,9 +42,9 @@ void ResetAnalysis(MainView& view)
 void PreTick(MainView& view, const std::string& remembered)
 {
     const TextList& names = view.state().ChapterNames;
-    const std::string wanted = AsciiLower(remembered);
+    const std::string wanted = GbkAsciiLower(remembered);
     for (size_t k = 0; k < names.size(); ++k) {
-        if (AsciiLower(names[k]) == wanted) {
+        if (GbkAsciiLower(names[k]) == wanted) {
             for (size_t i = 0; i < k; ++i)
                 view.tickChapter(static_cast<int>(i));
             return;

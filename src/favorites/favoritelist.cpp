@@ -48,30 +48,11 @@ void DefaultFavoriteOrder(std::vector<FavoriteItem>& items)
 
 namespace {
 
-// Bytes of the GBK character starting at `i`: a lead byte 0x81 to 0xFE takes the next byte along.
-size_t CharWidth(const std::string& text, size_t i)
-{
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    return (c >= 0x81 && c <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-}
-
-// Folds the case of ASCII letters that stand alone; the second byte of a Chinese character may
-// look like a letter and keeps its case.
-std::string LowerLetters(const std::string& text)
-{
-    std::string lower = text;
-    for (size_t i = 0; i < lower.size(); i += CharWidth(lower, i)) {
-        if (CharWidth(lower, i) == 1)
-            lower[i] = AsciiLower(lower[i]);
-    }
-    return lower;
-}
-
 // True when `part` occurs in `text` at a character boundary, so it never matches the end of one
 // Chinese character together with the start of the next.
 bool ContainsText(const std::string& text, const std::string& part)
 {
-    for (size_t i = 0; i + part.size() <= text.size(); i += CharWidth(text, i)) {
+    for (size_t i = 0; i + part.size() <= text.size(); i += GbkCharWidth(text, i)) {
         if (text.compare(i, part.size(), part) == 0)
             return true;
     }
@@ -82,8 +63,8 @@ bool ContainsText(const std::string& text, const std::string& part)
 
 void FilterFavorites(std::vector<FavoriteItem>& items, const std::string& filter)
 {
-    const std::string wanted = LowerLetters(filter);
-    std::erase_if(items, [&](const FavoriteItem& item) { return !ContainsText(LowerLetters(item.title), wanted); });
+    const std::string wanted = GbkAsciiLower(filter);
+    std::erase_if(items, [&](const FavoriteItem& item) { return !ContainsText(GbkAsciiLower(item.title), wanted); });
 }
 
 std::string FavoriteTip(const FavoriteItem& item)

@@ -17,6 +17,25 @@ inline std::string AsciiLower(std::string_view text)
     return lower;
 }
 
+// Bytes of the GBK character starting at `i`: a lead byte 0x81 to 0xFE takes the next byte along.
+inline size_t GbkCharWidth(std::string_view text, size_t i)
+{
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    return (c >= 0x81 && c <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+}
+
+// Folds the ASCII letters that stand alone in a GBK text; the second byte of a Chinese character
+// may look like a letter and keeps its case, so two different characters never fold together.
+inline std::string GbkAsciiLower(std::string_view text)
+{
+    std::string lower(text);
+    for (size_t i = 0; i < lower.size(); i += GbkCharWidth(lower, i)) {
+        if (GbkCharWidth(lower, i) == 1)
+            lower[i] = AsciiLower(lower[i]);
+    }
+    return lower;
+}
+
 inline bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())

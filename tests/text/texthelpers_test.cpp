@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "text/asciicase.h"
+#include "text/gbk.h"
 #include "text/texthelpers.h"
 
 using namespace std::string_literals;
@@ -186,4 +188,14 @@ TEST(NumberedPictureUrl, Schemes)
                                      r.type),
                   r.url)
             << "type " << r.type << " number " << r.number;
+}
+
+TEST(GbkAsciiLower, FoldsLatinLettersButNotTheSecondByteOfAChineseCharacter)
+{
+    // 丄 (81 41) and 乤 (81 61) differ only in the case their second byte would have as a letter.
+    EXPECT_EQ(GbkAsciiLower(Gbk("Vol.A 丄")), Gbk("vol.a 丄"));
+    EXPECT_NE(GbkAsciiLower(Gbk("丄")), GbkAsciiLower(Gbk("乤")));
+    EXPECT_EQ(GbkAsciiLower(Gbk("第B话")), GbkAsciiLower(Gbk("第b话")));
+    // A lone lead byte at the end is left alone.
+    EXPECT_EQ(GbkAsciiLower("A\x81"), "a\x81");
 }

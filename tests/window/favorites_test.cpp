@@ -323,8 +323,9 @@ TEST_F(FavoritesWindowTest, ClosingDuringTheUpdateCheckEndsItAfterTheCurrentAnal
     sampleWeb().set("slow.www.comic6.test", "3000");
     QTimer closer;
     closer.setInterval(10);
+    // Closes once the request is at the server, so the close always lands inside that analysis.
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (control<QLabel>("status")->text() == QStringLiteral("正在分析URL")) {
+        if (sampleWeb().requests("www.comic6.test") > 0) {
             closer.stop();
             w.close();
         }

@@ -29,7 +29,6 @@ static void initArt()
     Q_INIT_RESOURCE(art);
 }
 
-
 TMain::TMain(QWidget* parent) : QWidget(parent)
 {
     initArt();
@@ -60,6 +59,11 @@ QString TMain::applicationTitle()
     return QStringLiteral("Inkreel v6.4.1");
 }
 
+QString TMain::creditLine()
+{
+    return QStringLiteral("Inkreel 漫画下载工具  inkreel-home.test");
+}
+
 void TMain::buildFrame()
 {
     setFixedSize(408, AddressRowHeight);
@@ -87,7 +91,7 @@ void TMain::buildFrame()
     table->addTab(QStringLiteral("设置"));
 
     about = make<ClickLabel>(this, "about", 153, 76, 255, 17);
-    about->setText(QStringLiteral("Inkreel 漫画下载工具  inkreel-home.test"));
+    about->setText(creditLine());
     about->setAlignment(Qt::AlignCenter);
     img2 = make<ClickLabel>(about, "img2", 0, 0, 255, 17);
     img2->setPixmap(QPixmap(QStringLiteral(":/art/about.png")));
@@ -155,7 +159,7 @@ void TMain::buildMainTab()
 
     status = make<QLabel>(main_panel, "status", 228, 224, 175, 18);
     status->setAlignment(Qt::AlignCenter);
-    setStatus(QStringLiteral("初始化完成"), StatusKind::Success);
+    setStatus(QStringLiteral("初始化完成"), StatusColour::Success);
 }
 
 void TMain::buildOverlays()

@@ -1,4 +1,4 @@
-// TMain: the program's one window; it owns the controls, the shared state and both HTTP clients.
+// TMain: the program's one window; it owns the controls, the shared state and the page client.
 #pragma once
 
 #include "analysis/mainview.h"
@@ -37,9 +37,6 @@ class VersionCheck;
 class PasswordKeeper;
 class SecretStore;
 
-// The colours of the status line.
-using StatusKind = StatusColour;
-
 class TMain : public QWidget, public MainView, private DownloadListener {
     Q_OBJECT
 
@@ -51,6 +48,8 @@ public:
 
     // The application title, shown as window caption, title bar text and tray hint.
     static QString applicationTitle();
+    // The about panel's credit line, and its hint once the new-version notice covers it.
+    static QString creditLine();
 
     // Client heights of the window.
     static constexpr int FoldedHeight = 75;
@@ -96,7 +95,7 @@ public:
     BookmarkStore& bookmarks() override { return m_bookmarks; }
 
     // The status line: text and the colour of its kind.
-    void setStatus(const QString& text, StatusKind kind);
+    void setStatus(const QString& text, StatusColour colour);
 
     // The settings tab's controls as values and back. Texts of Settings are GBK.
     Settings settingsFromControls() const;
@@ -199,7 +198,8 @@ private:
     void startVersionCheck();
 
     void setClientHeight(int height);
-    void setMainPanelHeight(int height);
+    // The main tab's two heights: the address row alone, or with the chapter list (showExpanded).
+    void showAddressRow();
     void showFavorites(const std::vector<FavoriteItem>& items);
 
     // The downloader's reports (on its thread) and the window's end steps (on the window's).

@@ -49,7 +49,13 @@ void TMain::setFailTimer(bool running)
 void TMain::showExpanded()
 {
     setClientHeight(ListHeight);
-    setMainPanelHeight(246);
+    main_panel->resize(main_panel->width(), ListHeight - main_panel->y());
+}
+
+void TMain::showAddressRow()
+{
+    setClientHeight(AddressRowHeight);
+    main_panel->resize(main_panel->width(), AddressRowHeight - main_panel->y());
 }
 
 void TMain::clearChapterList()

@@ -39,7 +39,7 @@ std::string TMain::title() const
 
 void TMain::setStatusText(const std::string& text)
 {
-    setStatus(gbkToQt(text), StatusKind::Working);
+    setStatus(gbkToQt(text), StatusColour::Working);
 }
 
 void TMain::setGauge(int percent)
@@ -57,14 +57,14 @@ void TMain::processMessages()
     QCoreApplication::processEvents();
 }
 
-void TMain::setStatus(const QString& text, StatusKind kind)
+void TMain::setStatus(const QString& text, StatusColour colour)
 {
     static const char* const looks[] = {
         "background: rgb(166, 202, 240); color: #1c2a38;", // working
         "background: rgb(34, 136, 204); color: white;",    // success
         "background: rgb(221, 0, 0); color: white;",       // failure
     };
-    status->setStyleSheet(QString::fromLatin1(looks[static_cast<int>(kind)]));
+    status->setStyleSheet(QString::fromLatin1(looks[static_cast<int>(colour)]));
     status->setText(text);
 }
 

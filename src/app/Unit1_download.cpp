@@ -68,8 +68,7 @@ void TMain::endDownload()
     FinishDownload(*this);
     downs->hide();
     hideorshow->setEnabled(true);
-    setClientHeight(ListHeight);
-    setMainPanelHeight(246);
+    showExpanded();
     if (m_TrayMinimized)
         trycn1LButtonUp();
     setTrayEnabled(false);

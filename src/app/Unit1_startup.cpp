@@ -1,4 +1,4 @@
-// TMain: start-up and shutdown, the two HTTP clients, the version check and the error report.
+// TMain: start-up and shutdown, the page client, the version check and the error report.
 #include "Unit1.h"
 
 #include "analysis/hosts.h"
@@ -72,8 +72,7 @@ void TMain::FormCreate()
 
     setWindowTitle(applicationTitle());
     fltlbr1->setCaption(applicationTitle());
-    setClientHeight(AddressRowHeight);
-    setMainPanelHeight(30);
+    showAddressRow();
     configureClients();
     if (trycn1)
         trycn1->setToolTip(applicationTitle());
@@ -115,8 +114,7 @@ bool TMain::versionCheckFinished() const
 
 void TMain::showVersionNotice()
 {
-    // The credit line becomes the hint once the notice covers it.
-    about->setToolTip(QStringLiteral("Inkreel 漫画下载工具  inkreel-home.test"));
+    about->setToolTip(creditLine());
     about->setStyleSheet(QStringLiteral("color: red;"));
     about->setText(QStringLiteral("---> Inkreel已有新版本，点击下载 <---"));
     img2->hide();

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "analysis/hosts.h"
+#include "analysis/linkcollection.h"
 #include "flatwidgets.h"
 #include "gbktext.h"
 
@@ -93,9 +94,8 @@ void TMain::connectHandlers()
         trycn1 = new QSystemTrayIcon(windowIcon(), this);
         trycn1->setObjectName(QStringLiteral("trycn1"));
         connect(trycn1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger)
-                runCommand([this] { trycn1LButtonUp(); });
-            else if (reason == QSystemTrayIcon::Context && m_TrayMinimized)
+            // A left click switches between tray and window; a right click only brings the window back.
+            if (reason == QSystemTrayIcon::Trigger || (reason == QSystemTrayIcon::Context && m_TrayMinimized))
                 runCommand([this] { trycn1LButtonUp(); });
         });
     }
@@ -104,11 +104,6 @@ void TMain::connectHandlers()
 void TMain::setClientHeight(int height)
 {
     setFixedHeight(height);
-}
-
-void TMain::setMainPanelHeight(int height)
-{
-    main_panel->resize(main_panel->width(), height);
 }
 
 bool TMain::mainTabSelected() const
@@ -132,14 +127,14 @@ void TMain::tableChange(int index)
     fav_panel->setVisible(index == 1);
     set_panel->setVisible(index == 2);
     if (index == 0) {
-        const bool empty = chapterListEmpty();
-        setClientHeight(empty ? AddressRowHeight : ListHeight);
-        setMainPanelHeight(empty ? 30 : 246);
+        if (chapterListEmpty())
+            showAddressRow();
+        else
+            showExpanded();
         ApplySettings();
     } else if (index == 1) {
         FlatEdit1->clear();
-        setClientHeight(ListHeight);
-        setMainPanelHeight(246);
+        showExpanded();
         reloadFavorites();
     } else if (index == 2) {
         setClientHeight(SettingsHeight);
@@ -157,9 +152,7 @@ void TMain::tmr1Timer()
     del->setEnabled(comicShowing && m_state.InFavorites);
     join->setEnabled(comicShowing && !m_state.InFavorites);
 
-    bool anyTicked = false;
-    for (int i = 0; i < lst->count() && !anyTicked; ++i)
-        anyTicked = lst->item(i)->checkState() == Qt::Checked;
+    const bool anyTicked = AnyChapterTicked(*this);
     // Sites 21 and 27 only work with Thunder and the built-in downloader.
     const bool listsAllowed = m_state.SiteCode != 21 && m_state.SiteCode != 27;
     gotoxl->setEnabled(anyTicked && idle);
@@ -174,10 +167,8 @@ void TMain::tmr2Timer()
         tmr2->stop();
         return;
     }
-    if (chapterListEmpty()) {
-        setClientHeight(AddressRowHeight);
-        setMainPanelHeight(30);
-    }
+    if (chapterListEmpty())
+        showAddressRow();
 }
 
 void TMain::titleClick()
@@ -208,18 +199,14 @@ void TMain::hideorshowDblClick()
 {
     tmr2->stop();
     if (clientHeight() > FoldedHeight) {
-        if (chapterListEmpty() && mainTabSelected()) {
-            setClientHeight(AddressRowHeight);
-            setMainPanelHeight(30);
-        }
+        if (chapterListEmpty() && mainTabSelected())
+            showAddressRow();
         m_state.SavedHeight = clientHeight();
         setClientHeight(FoldedHeight);
     } else if (clientHeight() == FoldedHeight) {
         setClientHeight(m_state.SavedHeight);
-        if (!chapterListEmpty() && mainTabSelected()) {
-            setClientHeight(ListHeight);
-            setMainPanelHeight(246);
-        }
+        if (!chapterListEmpty() && mainTabSelected())
+            showExpanded();
     }
 }
 

@@ -43,7 +43,7 @@ TEST_F(Screenshots, EveryTab)
     w.setInfo(codepage::Utf8ToGbk("连载中"));
     w.setUpdate("2024-05-01");
     w.state().LastUrl = "http://comic.example.test/1/";
-    w.setStatus(QStringLiteral("分析完成，共14话"), StatusKind::Success);
+    w.setStatus(QStringLiteral("分析完成，共14话"), StatusColour::Success);
     control<QTabBar>("table")->setCurrentIndex(2);
     control<QTabBar>("table")->setCurrentIndex(0);
     w.tmr1Timer();
@@ -60,11 +60,11 @@ TEST_F(Screenshots, EveryTab)
     shoot("favorites");
     w.showVersionNotice();
     control<QTabBar>("table")->setCurrentIndex(0);
-    w.setStatus(QStringLiteral("错误的URL"), StatusKind::Failure);
+    w.setStatus(QStringLiteral("错误的URL"), StatusColour::Failure);
     control("FlatPanel1")->show();
     w.setGauge(40);
     shoot("main-notice-busy");
-    w.setStatus(QStringLiteral("正在分析..."), StatusKind::Working);
+    w.setStatus(QStringLiteral("正在分析..."), StatusColour::Working);
     control("FlatPanel1")->hide();
     control("downs")->show();
     control<QLabel>("lbl1")->setText(QStringLiteral("3/14  共 212 张"));

@@ -22,8 +22,7 @@ protected:
     {
         sampleWeb().reset();
         std::filesystem::create_directories(home() + "/save");
-        writeConf("[Main]\nsave_patch=" + home() + "/save/\nautorename=1\n[Proxy_set]\non=1\nserver=127.0.0.1\nport=" +
-                  std::to_string(sampleWeb().port()) + "\n");
+        writeSampleWebConf(home() + "/save/", "autorename=1\n");
         return open();
     }
 };

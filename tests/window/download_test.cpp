@@ -28,8 +28,7 @@ protected:
     TMain& openAnalysed()
     {
         fs::create_directories(save());
-        writeConf("[Main]\nsave_patch=" + save() + "\nautorename=0\n[Proxy_set]\non=1\nserver=127.0.0.1\nport=" +
-                  std::to_string(sampleWeb().port()) + "\n");
+        writeSampleWebConf(save(), "autorename=0\n");
         TMain& w = open();
         control<QLineEdit>("url")->setText(QStringLiteral("http://www.manhua3.test/comic/hero/"));
         QTest::mouseClick(control<QPushButton>("scan"), Qt::LeftButton);

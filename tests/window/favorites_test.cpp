@@ -37,8 +37,7 @@ protected:
     TMain& openWired()
     {
         sampleWeb().reset();
-        writeConf("[Main]\nsave_patch=" + home() + "/\n[Proxy_set]\non=1\nserver=127.0.0.1\nport=" +
-                  std::to_string(sampleWeb().port()) + "\n");
+        writeSampleWebConf(home() + "/");
         TMain& w = open();
         w.setConfirmer([this](const QString& question) {
             questions.push_back(question);

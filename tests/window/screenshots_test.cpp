@@ -71,7 +71,6 @@ TEST_F(Screenshots, EveryTab)
     control<QLabel>("lbl2")->setText(QStringLiteral("第3话/007.jpg"));
     shoot("main-download");
     control("downs")->hide();
-    control("hideorshow");
     QTest::mouseDClick(control("hideorshow"), Qt::LeftButton);
     shoot("folded");
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Unit1.h"
+#include "support/sampleweb.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,14 @@ protected:
     {
         std::system(("mkdir -p '" + home() + "/config/inkreel'").c_str());
         std::ofstream(confPath()) << text;
+    }
+
+    // Settings that reach the sample sites through the proxy setting and save under `saveFolder`;
+    // `moreMain` adds lines to the [Main] section.
+    void writeSampleWebConf(const std::string& saveFolder, const std::string& moreMain = "")
+    {
+        writeConf("[Main]\nsave_patch=" + saveFolder + "\n" + moreMain + "[Proxy_set]\non=1\nserver=127.0.0.1\nport=" +
+                  std::to_string(sampleWeb().port()) + "\n");
     }
 
     std::string readConf() const

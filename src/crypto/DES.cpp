@@ -205,13 +205,10 @@ std::string DecipherHexText(std::string_view hex, std::string_view keyText)
 
 std::string EncipherHexText(std::string_view plain, std::string_view keyText)
 {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
     const std::string cipher = DesEncryptText(plain, keyText);
     std::string hex;
     hex.reserve(cipher.size() * 2);
-    for (unsigned char byte : cipher) {
-        hex.push_back(kDigits[byte >> 4]);
-        hex.push_back(kDigits[byte & 0x0F]);
-    }
+    for (unsigned char byte : cipher)
+        AppendHexByte(hex, byte);
     return hex;
 }

@@ -2,6 +2,7 @@
 #include "platform/httpclient.h"
 
 #include "text/asciicase.h"
+#include "text/hexdigit.h"
 
 #include <curl/curl.h>
 #include <poll.h>
@@ -41,14 +42,6 @@ std::string withoutLineBreaks(std::string_view text)
     return out;
 }
 
-bool containsNoCase(std::string_view text, std::string_view part)
-{
-    for (size_t i = 0; i + part.size() <= text.size(); ++i)
-        if (EqualsIgnoringAsciiCase(text.substr(i, part.size()), part))
-            return true;
-    return false;
-}
-
 std::string_view trimBlanks(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
@@ -68,27 +61,15 @@ bool headerValue(std::string_view line, std::string_view name, std::string_view&
     return true;
 }
 
-bool isHex(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-bool isAlnum(unsigned char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
 void appendEscaped(std::string& out, unsigned char c)
 {
-    static const char digits[] = "0123456789ABCDEF";
     out += '%';
-    out += digits[c >> 4];
-    out += digits[c & 15];
+    AppendHexByte(out, c);
 }
 
 bool startsEscape(const std::string& text, size_t i)
 {
-    return text[i] == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2]);
+    return text[i] == '%' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 && HexDigit(text[i + 2]) >= 0;
 }
 
 // application/x-www-form-urlencoded, as browsers write it.
@@ -97,7 +78,7 @@ std::string formEncode(std::string_view text)
     std::string out;
     for (char ch : text) {
         auto c = static_cast<unsigned char>(ch);
-        if (isAlnum(c) || c == '*' || c == '-' || c == '.' || c == '_')
+        if (IsAsciiLetterOrDigit(ch) || c == '*' || c == '-' || c == '.' || c == '_')
             out += ch;
         else if (c == ' ')
             out += '+';
@@ -115,13 +96,15 @@ struct HttpClient::Impl {
         Impl* impl = nullptr;
         const std::function<void(std::string_view)>* sink = nullptr;
         int blockStatus = 0;          // status of the header block being read
-        bool interim = false;         // a 1xx block, which is not the response
         std::int64_t contentLength = -1;
         bool begun = false;           // workBegin was reported
         std::int64_t received = 0;
         bool readTimerOn = false;     // from the moment the request can be sent
         Clock::time_point lastByte;
         std::exception_ptr error;     // thrown by a callback of ours, rethrown after the transfer
+
+        // A 1xx block is not the response.
+        bool interim() const { return blockStatus / 100 == 1; }
     };
 
     // Settings.
@@ -220,15 +203,14 @@ struct HttpClient::Impl {
         if (line.compare(0, 5, "HTTP/") == 0) {
             size_t space = line.find(' ');
             t.blockStatus = space == std::string::npos ? 0 : std::atoi(line.c_str() + space + 1);
-            t.interim = t.blockStatus >= 100 && t.blockStatus < 200;
             t.contentLength = -1;
-            if (t.interim)
+            if (t.interim())
                 return;
             status = t.blockStatus;
             headers.assign(1, line);
             return;
         }
-        if (t.interim)
+        if (t.interim())
             return;
         if (!line.empty()) {
             headers.push_back(line);
@@ -311,7 +293,8 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(redirectMaximum));
-        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, containsNoCase(connection, "close") ? 1L : 0L);
+        const bool closeAfter = AsciiLower(connection).find("close") != std::string::npos;
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, closeAfter ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
         // An empty proxy text also keeps curl away from the proxy variables of the environment.
         curl_easy_setopt(easy, CURLOPT_PROXY, proxyHost.c_str());
@@ -606,7 +589,7 @@ std::string HttpClient::encodeUrl(const std::string& url)
             out += '+';
         } else {
             static const std::string_view kept = "-._~!$&'()*+,;=:@/?";
-            if (isAlnum(c) || kept.find(static_cast<char>(c)) != std::string_view::npos)
+            if (IsAsciiLetterOrDigit(url[i]) || kept.find(static_cast<char>(c)) != std::string_view::npos)
                 out += url[i];
             else
                 appendEscaped(out, c);

@@ -37,6 +37,7 @@ struct Line {
 
 using Lines = std::vector<Line>;
 
+// White space only: Trim() would also drop the control bytes a stored value may end in.
 bool isBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
@@ -199,13 +200,8 @@ std::string cutGbk(std::string text, size_t max)
     if (text.size() <= max)
         return text;
     size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t step = (c >= 0x81 && c <= 0xFE && i + 1 < text.size()) ? 2 : 1;
-        if (i + step > max)
-            break;
-        i += step;
-    }
+    while (i < text.size() && i + GbkCharWidth(text, i) <= max)
+        i += GbkCharWidth(text, i);
     text.resize(i);
     return text;
 }

@@ -1,8 +1,13 @@
-// Case folding of ASCII letters only: the other bytes of GBK texts stay as they are.
+// ASCII letters in GBK texts: classing and case folding that leave every other byte as it is.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+inline bool IsAsciiLetterOrDigit(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
 
 inline char AsciiLower(char c)
 {

@@ -31,6 +31,18 @@ std::optional<HttpError> failureOf(const std::function<void()>& action)
     return std::nullopt;
 }
 
+// Gets the url into a body that was "previous" and checks what the request left: the status of
+// the HttpError it threw (0 = none), the body and the client's last status.
+void expectGetOutcome(HttpClient& client, const std::string& url, int errorStatus, const std::string& body,
+                      int lastStatus)
+{
+    std::string received = "previous";
+    auto failure = failureOf([&] { client.get(url, received); });
+    EXPECT_EQ(failure ? failure->status : 0, errorStatus);
+    EXPECT_EQ(received, body);
+    EXPECT_EQ(client.lastStatus(), lastStatus);
+}
+
 void keepAliveMode(HttpClient& client, bool on)
 {
     client.setHttp11(on);
@@ -178,11 +190,7 @@ TEST(HttpClient, BodyRules)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
         HttpClient client;
-        std::string body = "previous";
-        auto failure = failureOf([&] { client.get(server.url(row.path), body); });
-        EXPECT_EQ(failure ? failure->status : 0, row.errorStatus);
-        EXPECT_EQ(body, row.body);
-        EXPECT_EQ(client.lastStatus(), row.lastStatus);
+        expectGetOutcome(client, server.url(row.path), row.errorStatus, row.body, row.lastStatus);
     }
 }
 
@@ -226,26 +234,21 @@ TEST(HttpClient, ReadTimeoutCountsFromTheLastByte)
     });
     struct Row {
         const char* path;
+        int timeoutMs;
         int errorStatus; // 0 = no error
         const char* body;
         int lastStatus;
     };
     const Row rows[] = {
-        {"/silent", -1, "previous", -1},
-        {"/stalls", -1, "ab", 200},
-        {"/drips", 0, "abcde", 200},
+        {"/silent", 300, -1, "previous", -1},
+        {"/stalls", 300, -1, "ab", 200},
+        {"/drips", 1000, 0, "abcde", 200},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.path);
         HttpClient client;
-        client.setReadTimeoutMs(1000);
-        if (row.errorStatus)
-            client.setReadTimeoutMs(300);
-        std::string body = "previous";
-        auto failure = failureOf([&] { client.get(server.url(row.path), body); });
-        EXPECT_EQ(failure ? failure->status : 0, row.errorStatus);
-        EXPECT_EQ(body, row.body);
-        EXPECT_EQ(client.lastStatus(), row.lastStatus);
+        client.setReadTimeoutMs(row.timeoutMs);
+        expectGetOutcome(client, server.url(row.path), row.errorStatus, row.body, row.lastStatus);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,22 @@
 #include "text/texthelpers.h"
 
 using namespace std::string_literals;
+
+namespace {
+
+// An input and the text a helper should make of it.
+struct TextCase {
+    std::string text, expected;
+};
+
+template <typename Helper>
+void ExpectEach(Helper helper, std::initializer_list<TextCase> cases)
+{
+    for (const TextCase& c : cases)
+        EXPECT_EQ(helper(c.text), c.expected) << c.text;
+}
+
+} // namespace
 
 TEST(SplitText, Pieces)
 {
@@ -30,15 +47,12 @@ TEST(SplitText, Pieces)
 
 TEST(HexPairsToText, Decodes)
 {
-    struct Row { std::string text, expected; };
-    const Row rows[] = {
+    ExpectEach(HexPairsToText, {
         {"414", ""},           // fewer than 4 characters
         {"41424", "AB"},       // odd last character ignored
         {"6a6B", "jk"},
         {"00FF41", "\0\xFF" "A"s},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(HexPairsToText(r.text), r.expected) << r.text;
+    });
 }
 
 TEST(HexPairsToText, NonHexPairRaises)
@@ -69,8 +83,7 @@ TEST(HexToInt, BadTextRaisesNamingIt)
 
 TEST(Utf16HexToText, Decodes)
 {
-    struct Row { std::string text, expected; };
-    const Row rows[] = {
+    ExpectEach(Utf16HexToText, {
         {"4E2D", "\xD6\xD0"},          // U+4E2D in GBK
         {"4e2d0041", "\xD6\xD0" "A"},
         {"00004E2D", ""},              // ends at the first code unit 0000
@@ -78,9 +91,7 @@ TEST(Utf16HexToText, Decodes)
         {"", ""},
         {"0041004", "A\x04"},          // last group of three: its third character is the low byte
         {"0E01", "?"},                 // a character GBK lacks
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(Utf16HexToText(r.text), r.expected) << r.text;
+    });
 }
 
 TEST(Utf16HexToText, BadGroupRaisesNamingIt)
@@ -104,48 +115,38 @@ TEST(Utf16HexToText, BadGroupRaisesNamingIt)
 
 TEST(Base64ToText, Decodes)
 {
-    struct Row { std::string text, expected; };
-    const Row rows[] = {
+    ExpectEach(Base64ToText, {
         {"QUJD", "ABC"}, {"QUI=", "AB"}, {"QQ==", "A"},
         // RFC 4648 test vectors, padded and unpadded
         {"", ""}, {"Zg==", "f"}, {"Zm8=", "fo"}, {"Zm9v", "foo"}, {"Zm9vYg==", "foob"},
         {"Zm9vYmE=", "fooba"}, {"Zm9vYmFy", "foobar"}, {"Zg", "f"}, {"Zm9vYmE", "fooba"},
         {"/+8=", "\xFF\xEF"},
         {"QUJDR", "ABC"},      // length 1 mod 4 loses its last character
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(Base64ToText(r.text), r.expected) << r.text;
+    });
 }
 
 TEST(Base64ChunksToText, JoinsDecodedChunks)
 {
-    struct Row { std::string text, expected; };
-    const Row rows[] = {
+    ExpectEach(Base64ChunksToText, {
         {"QUI=QQ==", "ABA"}, {"QUJD", "ABC"}, {"", ""}, {"==QQ", "A"}, {"QQ=QQ=QQ", "AAA"},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(Base64ChunksToText(r.text), r.expected) << r.text;
+    });
 }
 
 TEST(UrlEncode, Encodes)
 {
-    struct Row { std::string text, expected; };
-    const Row rows[] = {
+    ExpectEach(UrlEncode, {
         {"a b-c", "a+b%2Dc"},
         {"AZaz09", "AZaz09"},
         {"-._~", "%2D%2E%5F%7E"},
         {"\xD6\xD0", "%D6%D0"},       // each byte of a GBK character
         {"a\nb/", "a%0Ab%2F"},
         {"", ""},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(UrlEncode(r.text), r.expected) << r.text;
+    });
 }
 
 TEST(UnshiftText, Decodes)
 {
-    struct Row { std::string text, expected; };
-    const Row rows[] = {
+    ExpectEach(UnshiftText, {
         {"#A", "A"},
         {"AB", "AA"},                 // B lowered by one
         {"A#BC", "ABA"},              // literal B still counts as output
@@ -157,9 +158,7 @@ TEST(UnshiftText, Decodes)
         {"A\x00"s, "A\xFF"},          // wraps modulo 256
         {"A#", "A"},
         {"", ""},
-    };
-    for (const Row& r : rows)
-        EXPECT_EQ(UnshiftText(r.text), r.expected) << r.text;
+    });
 }
 
 TEST(NumberedPictureUrl, Schemes)

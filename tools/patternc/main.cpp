@@ -25,6 +25,7 @@
 
 #include "crypto/DES.h"
 #include "platform/errors.h"
+#include "text/asciicase.h"
 
 namespace {
 
@@ -104,16 +105,15 @@ std::string ToGbk(const std::string& utf8)
 
 bool IsNameCharacter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-           c == '_' || c == '-';
+    return IsAsciiLetterOrDigit(c) || c == '.' || c == '_' || c == '-';
 }
 
-std::string TrimBlanks(const std::string& text)
+std::string TrimBlanks(const std::string& text, const char* blanks = " \t")
 {
-    const size_t begin = text.find_first_not_of(" \t");
+    const size_t begin = text.find_first_not_of(blanks);
     if (begin == std::string::npos)
         return "";
-    return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+    return text.substr(begin, text.find_last_not_of(blanks) - begin + 1);
 }
 
 // Parses one entry line; throws ToolError with the reason, without the location.
@@ -221,10 +221,7 @@ int Filter(const Options& options)
         std::cout << EncipherHexText(input, options.key) << '\n';
         return 0;
     }
-    const size_t begin = input.find_first_not_of(" \t\r\n");
-    const std::string hex =
-        begin == std::string::npos ? "" : input.substr(begin, input.find_last_not_of(" \t\r\n") - begin + 1);
-    const std::string plain = DecipherHexText(hex, options.key);
+    const std::string plain = DecipherHexText(TrimBlanks(input, " \t\r\n"), options.key);
     std::cout.write(plain.data(), static_cast<std::streamsize>(plain.size()));
     return 0;
 }

@@ -3,11 +3,14 @@
 
 #include "analysis/dispatch.h"
 #include "analysis/sitesetup.h"
+#include "analysis/sitetable.h"
 #include "delivery/listfiles.h"
 #include "platform/httpclient.h"
 #include "text/gbk.h"
 #include "text/replace.h"
 #include "text/trim.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -20,14 +23,20 @@ std::string Extension(const std::string& name)
     return name.substr(dot);
 }
 
-bool LeavesTitleOut(int siteCode)
+int TickedCount(MainView& view)
 {
-    switch (siteCode) {
-    case 13: case 21: case 24: case 28: case 35:
-        return true;
-    default:
-        return false;
-    }
+    int ticked = 0;
+    for (int j = 0; j < view.chapterCount(); ++j)
+        ticked += view.isTicked(j) ? 1 : 0;
+    return ticked;
+}
+
+// What the collection undoes however it ends; the busy state stays for the delivery.
+void EndCollection(MainView& view)
+{
+    view.showProgressPanel(false);
+    view.state().LstMark = false;
+    view.pageClient().disconnect();
 }
 
 void CollectChapter(MainView& view, int j)
@@ -72,18 +81,14 @@ std::string RenamedLink(const std::string& link, const std::string& title, const
     const std::string trimmedTitle = Trim(title);
     const std::string ending = "_" + PageNumberText(index) + Extension(PictureFileName(link));
     const bool titleInChapter = !trimmedTitle.empty() && chapter.find(trimmedTitle) != std::string::npos;
-    if (titleInChapter || LeavesTitleOut(siteCode))
+    if (titleInChapter || TitleIsCollectionName(siteCode))
         return link + "?/" + chapter + ending;
     return link + "?/" + trimmedTitle + "_" + chapter + ending;
 }
 
 bool AnyChapterTicked(MainView& view)
 {
-    for (int j = 0; j < view.chapterCount(); ++j) {
-        if (view.isTicked(j))
-            return true;
-    }
-    return false;
+    return TickedCount(view) > 0;
 }
 
 void CollectLinks(MainView& view)
@@ -95,10 +100,7 @@ void CollectLinks(MainView& view)
     state.CncPrefix.clear();
 
     view.setBusy(true);
-    int ticked = 0;
-    for (int j = 0; j < view.chapterCount(); ++j)
-        ticked += view.isTicked(j) ? 1 : 0;
-    ticked = std::max(ticked, 1);
+    const int ticked = std::max(TickedCount(view), 1);
     view.showProgressPanel(true);
     view.setGauge(0);
     view.setStatus(Gbk("正在分析图片连接"), StatusColour::Working);
@@ -124,14 +126,10 @@ void CollectLinks(MainView& view)
             ++b;
         }
     } catch (...) {
-        view.showProgressPanel(false);
-        state.LstMark = false;
-        client.disconnect();
+        EndCollection(view);
         view.setBusy(false);
         throw;
     }
     view.setGauge(100);
-    view.showProgressPanel(false);
-    state.LstMark = false;
-    client.disconnect();
+    EndCollection(view);
 }

@@ -159,3 +159,13 @@ int RecognizeSite(const string& address)
     }
     return code;
 }
+
+bool TitleIsCollectionName(int siteCode)
+{
+    switch (siteCode) {
+    case 13: case 21: case 24: case 28: case 35:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -30,3 +30,6 @@ std::string ApplyAliases(const std::string& address);
 // The code of the last matching row, -1 when none matches.
 int RecognizeSite(const std::string& address);
 
+// True for the sites whose title panel holds a gallery or collection name rather than the
+// comic's title, so picture names and bookmarks do without it.
+bool TitleIsCollectionName(int siteCode);

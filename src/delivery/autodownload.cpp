@@ -8,10 +8,6 @@
 #include "platform/httpclient.h"
 #include "text/gbk.h"
 
-namespace {
-
-} // namespace
-
 DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
 {
     const SharedState& state = view.state();

@@ -174,7 +174,6 @@ void DownloadWorker::setUpClient()
     });
     HttpClient::Progress progress;
     progress.workBegin = [this](std::int64_t expected) {
-        m_began = true;
         m_length = expected;
         // A server that ignores the range sends the whole picture again.
         if (m_ranged && m_client.lastStatus() == 200)
@@ -218,14 +217,13 @@ void DownloadWorker::downloadLink(int k)
         place.folder = m_layout.comicFolder();
     }
     const std::string address = RequestAddress(line);
-    m_index = k;
     std::optional<PartFile> file;
     try {
         file.emplace(place.path() + kPartSuffix);
     } catch (const FileError&) {
         return; // nowhere to store it, so not worth fetching
     }
-    if (attemptLoop(address, *file) != Outcome::Complete || file->size() <= kSmallestPicture)
+    if (!attemptLoop(address, *file) || file->size() <= kSmallestPicture)
         return;
     try {
         file->keepAs(place.path());
@@ -234,27 +232,26 @@ void DownloadWorker::downloadLink(int k)
     }
 }
 
-DownloadWorker::Outcome DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
+bool DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
 {
     std::int64_t expected = 0;
-    std::int64_t rangeStart = 0;
+    bool ranged = false;
     int failures = 0;
     for (;;) {
         const std::int64_t before = file.size();
-        const Attempt result = attempt(address, file, rangeStart > 0);
-        if (m_abort)
-            return Outcome::Stopped;
-        if (result.writeFailed)
-            return Outcome::Failed;
+        const Attempt result = attempt(address, file, ranged);
+        if (m_abort || result.writeFailed)
+            return false;
         if (result.usable) {
             if (expected == 0)
                 expected = std::max<std::int64_t>(result.length, 0); // no length: complete as it is
             if (file.size() >= expected)
-                return Outcome::Complete;
+                return true;
             // A resumption that brought nothing new counts as a failure, so a server that never
             // finishes a picture cannot hold the worker for ever.
             if (file.size() > before) {
-                rangeStart = file.size() - 1;
+                // A range from the first byte would be the whole picture: asked for plainly.
+                ranged = file.size() > 1;
                 file.resumeAtLastByte();
                 pause();
                 continue;
@@ -262,10 +259,10 @@ DownloadWorker::Outcome DownloadWorker::attemptLoop(const std::string& address, 
         }
         if (m_client.connected())
             m_client.disconnect();
-        rangeStart = 0;
+        ranged = false;
         file.restart();
         if (++failures > m_job.errorMax)
-            return Outcome::Failed;
+            return false;
         pause();
     }
 }
@@ -278,7 +275,6 @@ DownloadWorker::Attempt DownloadWorker::attempt(const std::string& address, Part
     m_client.setRange(ranged ? "bytes=" + std::to_string(file.size() - 1) + "-" : "");
     m_file = &file;
     m_ranged = ranged;
-    m_began = false;
     m_length = -1;
     m_received = 0;
     try {
@@ -292,9 +288,9 @@ DownloadWorker::Attempt DownloadWorker::attempt(const std::string& address, Part
     } catch (const HttpError&) {
         // A body that broke off (connection cut, read time-out) after part of it came is kept
         // and resumed; anything else is a failed attempt.
-        result.usable = m_began && m_received > 0 && m_length >= 0;
+        result.usable = m_received > 0 && m_length >= 0;
     }
-    result.length = m_began ? m_length : -1;
+    result.length = m_length;
     m_file = nullptr;
     return result;
 }

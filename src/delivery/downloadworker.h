@@ -81,7 +81,6 @@ public:
 
 private:
     class PartFile;
-    enum class Outcome { Complete, Failed, Stopped };
     struct Attempt {
         bool usable = false;      // ended well, or broke off after part of a 2xx body of known length
         bool writeFailed = false;
@@ -91,7 +90,8 @@ private:
     void run();
     void setUpClient();
     void downloadLink(int k);
-    Outcome attemptLoop(const std::string& address, PartFile& file);
+    // True when the picture came whole; false when it was given up or the worker was stopped.
+    bool attemptLoop(const std::string& address, PartFile& file);
     Attempt attempt(const std::string& address, PartFile& file, bool ranged);
     void pause();
     void reportProgress(int percent);
@@ -106,13 +106,11 @@ private:
     std::condition_variable m_wake;
 
     // Owned by the worker's thread.
-    int m_index = 0;               // link being fetched (DownloadIndex)
     std::int64_t m_size = 0;       // expected length of the running transfer, 0 when 5000 or less (DownloadSize)
     int m_lastPercent = -1;
     std::string m_pictureName;
     PartFile* m_file = nullptr;    // the picture of the running attempt
     bool m_ranged = false;         // the running attempt asked for a range
-    bool m_began = false;          // a 2xx body began
-    std::int64_t m_length = -1;    // its Content-Length
+    std::int64_t m_length = -1;    // Content-Length of its 2xx body; -1 before one began or without one
     std::int64_t m_received = 0;   // its bytes
 };

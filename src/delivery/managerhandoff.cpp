@@ -6,6 +6,7 @@
 #include "delivery/uThunder.h"
 #include "text/gbk.h"
 
+#include <functional>
 #include <utility>
 
 namespace {
@@ -27,6 +28,20 @@ bool Collect(MainView& view)
     return !view.state().CancelFlag;
 }
 
+// Hands every collected link to `add`, letting messages run before each; false when the window
+// is closing.
+bool ForEachLink(MainView& view, const std::function<void(const std::string& link)>& add)
+{
+    SharedState& state = view.state();
+    for (const std::string& link : state.AllLinks) {
+        view.processMessages();
+        if (state.CancelFlag)
+            return false;
+        add(link);
+    }
+    return !state.CancelFlag;
+}
+
 } // namespace
 
 void HandToFlashGet(MainView& view, const AutomationRegistry& registry)
@@ -45,14 +60,11 @@ void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
 {
     SharedState& state = view.state();
     TextList entries;
-    for (const std::string& line : state.AllLinks) {
-        view.processMessages();
-        if (state.CancelFlag)
-            break;
-        entries.push_back(line);
-        entries.push_back(PictureFileName(line));
-    }
-    if (state.CancelFlag)
+    const bool collected = ForEachLink(view, [&](const std::string& link) {
+        entries.push_back(link);
+        entries.push_back(PictureFileName(link));
+    });
+    if (!collected)
         return;
     if (!entries.empty()) {
         try {
@@ -69,14 +81,11 @@ void PassLinksToThunder(MainView& view, const AutomationRegistry& registry)
     SharedState& state = view.state();
     TextList links;
     TextList names;
-    for (const std::string& line : state.AllLinks) {
-        view.processMessages();
-        if (state.CancelFlag)
-            break;
-        links.push_back(line);
-        names.push_back(PictureFileName(line));
-    }
-    if (state.CancelFlag)
+    const bool collected = ForEachLink(view, [&](const std::string& link) {
+        links.push_back(link);
+        names.push_back(PictureFileName(link));
+    });
+    if (!collected)
         return;
     if (!links.empty() && Thunder::AddTasks(links, names, state.LastUrl, state.PictureCookie, registry))
         return Finish(view, "添加到迅雷完成", StatusColour::Success);

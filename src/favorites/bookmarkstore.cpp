@@ -1,6 +1,7 @@
 // The favorites file and its two normalisers.
 #include "favorites/bookmarkstore.h"
 
+#include "analysis/sitetable.h"
 #include "platform/errors.h"
 #include "platform/inifile.h"
 #include "text/gbk.h"
@@ -31,12 +32,7 @@ std::string BookmarkStore::path() const
 
 std::string BookmarkTitle(const AnalysisView& view)
 {
-    switch (view.siteCode) {
-    case 13: case 21: case 24: case 28: case 35:
-        return view.firstChapter;
-    default:
-        return view.title;
-    }
+    return TitleIsCollectionName(view.siteCode) ? view.firstChapter : view.title;
 }
 
 void BookmarkStore::writeInfo(const std::string& address, const AnalysisView& view)

@@ -2,6 +2,7 @@
 #include "settings/datafolder.h"
 
 #include "platform/errors.h"
+#include "settings/settingsstore.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -111,7 +112,7 @@ std::string DataFolder()
 
 std::string ConfPath()
 {
-    return DataFolder() + "/inkreel.conf";
+    return SettingsFilePath(DataFolder());
 }
 
 std::string BookmarkPath()

@@ -13,27 +13,18 @@ class Site3Test : public SiteTest {};
 
 TEST_F(Site3Test, IndexGivesInfoAndChaptersNewestFirst)
 {
-    struct Row {
-        const char* address;
-        const char* title;
-        const char* info;
-        const char* update;
-        TextList names;
-        const char* newestUrl;
-    };
-    const Row rows[] = {
+    const ListRow rows[] = {
         // "收藏" is not a chapter; a first "至" reads "中"; paths beginning with "/" lose the double slash.
-        {"http://www.manhua3.test/comic/hero/", "Hero Academy", "更新中第12话", "2024-05-01",
+        {"http://www.manhua3.test/comic/hero/", true, "Hero Academy", "更新中第12话", "2024-05-01",
          GbkList({"第12话", "第11话", "第10话", "第09话", "第08话", "第07话", "第06话", "第05话", "第04话",
                   "第03话", "第02话", "第01话"}),
          "http://www.manhua3.test/manhua/hero/12.html"},
         // The second "漫画" stays; an empty state reads "未知"; relative chapter paths.
-        {"http://book.manhua3.test/book/jianghu/", "江湖漫画", "未知", "2023-11-20",
+        {"http://book.manhua3.test/book/jianghu/", true, "江湖漫画", "未知", "2023-11-20",
          GbkList({"第3回 论剑", "第2回 下山", "第1回 出山"}), "http://www.manhua3.test/manhua/jianghu/3.html"},
     };
-    for (const Row& row : rows) {
-        ExpectListed(Site3ListScraper, row.address, row.title, row.info, row.update, row.names, row.newestUrl);
-    }
+    for (const ListRow& row : rows)
+        ExpectListed(Site3ListScraper, row);
     EXPECT_EQ(ctx.shared.CtcServer, "http://pic.manhua3.test/");
     EXPECT_EQ(ctx.shared.CncServer, ctx.shared.CtcServer);
     EXPECT_EQ(PathRequests(Main, ServerJs), 1) << "the picture server is read once per run";

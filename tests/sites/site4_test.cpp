@@ -15,27 +15,15 @@ protected:
 
 TextList Pictures(int chapter, int count)
 {
-    TextList links;
-    for (int n = 1; n <= count; ++n)
-        links.push_back(Telecom + "/pic/" + std::to_string(chapter) + "/0" + std::to_string(n) + ".jpg");
-    return links;
+    return NumberedPictures(Telecom + "/pic/" + std::to_string(chapter) + "/0", count);
 }
 
 } // namespace
 
 TEST_F(Site4Test, IndexCellsGiveInfoAndChaptersInPageOrder)
 {
-    struct Row {
-        const char* address;
-        bool telecom;
-        const char* title;
-        const char* info;
-        const char* update;
-        TextList names;
-        std::string newestUrl;
-    };
     const TextList sanguo = GbkList({"第三卷 五丈原", "第二卷 赤壁", "第一卷 桃园"});
-    const Row rows[] = {
+    const ListRow rows[] = {
         // "return opw" page: the related link in the other shape is no chapter.
         {"http://www.comic4b.test/type.aspx?id=3", true, "Star Voyage", "连载中", "2024-04-12",
          {"Episode 12", "Episode 11", "Episode 10", "Episode 9", "Episode 8", "Episode 7", "Episode 6",
@@ -47,10 +35,8 @@ TEST_F(Site4Test, IndexCellsGiveInfoAndChaptersInPageOrder)
         {"http://www.comic4b.test/type.aspx?id=9", true, "三国演义", "完结", "2022-12-31", sanguo,
          Telecom + "/display.aspx?id=703"},
     };
-    for (const Row& row : rows) {
-        ctx.telecom = row.telecom;
-        ExpectListed(Site4ListScraper, row.address, row.title, row.info, row.update, row.names, row.newestUrl);
-    }
+    for (const ListRow& row : rows)
+        ExpectListed(Site4ListScraper, row);
 }
 
 TEST_F(Site4Test, ChapterLinesBecomeLinksThroughTheRelay)

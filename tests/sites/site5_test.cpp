@@ -8,10 +8,7 @@ class Site5Test : public SiteTest {};
 
 TextList Pictures(const std::string& base, int count)
 {
-    TextList links;
-    for (int n = 1; n <= count; ++n)
-        links.push_back(base + "00" + std::to_string(n) + ".jpg");
-    return links;
+    return NumberedPictures(base + "00", count);
 }
 
 } // namespace
@@ -19,26 +16,22 @@ TextList Pictures(const std::string& base, int count)
 TEST_F(Site5Test, VolumesGiveChaptersNewestFirst)
 {
     struct Row {
-        const char* address;
-        bool telecom;
-        const char* title;
-        const char* update;
-        TextList names;
-        const char* newestUrl;
+        ListRow list;
         const char* pictureServer;
     };
     const Row rows[] = {
-        {"http://www.manhua5.test/comic/1205/", true, "远洋航海记", "2024-03-08",
-         GbkList({"第10卷", "第9卷", "第8卷", "第7卷", "第6卷", "第5卷", "第4卷", "第3卷", "第2卷", "第1卷"}),
-         "http://ctc.view.manhua5.test/comicdir/1205/vol10/", "img-ctc.manhua5.test"},
+        {{"http://www.manhua5.test/comic/1205/", true, "远洋航海记", "未知", "2024-03-08",
+          GbkList({"第10卷", "第9卷", "第8卷", "第7卷", "第6卷", "第5卷", "第4卷", "第3卷", "第2卷", "第1卷"}),
+          "http://ctc.view.manhua5.test/comicdir/1205/vol10/"},
+         "img-ctc.manhua5.test"},
         // No title on the index: the newest volume's first page gives it.
-        {"http://www.manhua5.test/comic/1206/", false, "山海奇谈", "2021-07-15", GbkList({"下卷", "中卷", "上卷"}),
-         "http://cnc.view.manhua5.test/comicdir/1206/vol03/", "img-cnc.manhua5.test"},
+        {{"http://www.manhua5.test/comic/1206/", false, "山海奇谈", "未知", "2021-07-15",
+          GbkList({"下卷", "中卷", "上卷"}), "http://cnc.view.manhua5.test/comicdir/1206/vol03/"},
+         "img-cnc.manhua5.test"},
     };
     for (const Row& row : rows) {
-        ctx.telecom = row.telecom;
-        ExpectListed(Site5ListScraper, row.address, row.title, "未知", row.update, row.names, row.newestUrl);
-        EXPECT_EQ(ctx.shared.Site5PictureServer, row.pictureServer) << row.address;
+        ExpectListed(Site5ListScraper, row.list);
+        EXPECT_EQ(ctx.shared.Site5PictureServer, row.pictureServer) << row.list.address;
     }
     // The comic id is the address's, not the one the index page links to.
     EXPECT_EQ(PathRequests("www.manhua5.test", "/xml/comicVol/1205.xml"), 1);

@@ -8,26 +8,14 @@ class Site6Test : public SiteTest {};
 
 TextList Pictures(const std::string& host, int chapter, int count)
 {
-    TextList links;
-    for (int n = 1; n <= count; ++n)
-        links.push_back("http://" + host + "/pic/" + std::to_string(chapter) + "/0" + std::to_string(n) + ".jpg");
-    return links;
+    return NumberedPictures("http://" + host + "/pic/" + std::to_string(chapter) + "/0", count);
 }
 
 } // namespace
 
 TEST_F(Site6Test, IndexCellsGiveInfoAndChaptersInPageOrder)
 {
-    struct Row {
-        const char* address;
-        bool telecom;
-        const char* title;
-        const char* info;
-        const char* update;
-        TextList names;
-        const char* newestUrl;
-    };
-    const Row rows[] = {
+    const ListRow rows[] = {
         {"http://www.comic6.test/comic/88/", true, "Moon Garden", "连载中", "2024-02-02",
          {"Chapter 10", "Chapter 9", "Chapter 8", "Chapter 7", "Chapter 6", "Chapter 5", "Chapter 4", "Chapter 3",
           "Chapter 2", "Chapter 1"},
@@ -35,10 +23,8 @@ TEST_F(Site6Test, IndexCellsGiveInfoAndChaptersInPageOrder)
         {"http://www.comic6.test/comic/66/", false, "西游新记", "完结", "2020-01-09",
          GbkList({"第三回 大闹", "第二回 拜师", "第一回 石猴"}), "http://cnc.comic6.test/display.aspx?id=6603"},
     };
-    for (const Row& row : rows) {
-        ctx.telecom = row.telecom;
-        ExpectListed(Site6ListScraper, row.address, row.title, row.info, row.update, row.names, row.newestUrl);
-    }
+    for (const ListRow& row : rows)
+        ExpectListed(Site6ListScraper, row);
 }
 
 TEST_F(Site6Test, ChapterLinesAreEscapedLinksOnTheChosenLine)

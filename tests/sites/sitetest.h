@@ -22,6 +22,27 @@ inline TextList GbkList(std::initializer_list<const char*> utf8)
     return out;
 }
 
+// `prefix` + 1.jpg, `prefix` + 2.jpg ... up to `count`: the pictures of a sample chapter.
+inline TextList NumberedPictures(const std::string& prefix, int count)
+{
+    TextList links;
+    for (int n = 1; n <= count; ++n)
+        links.push_back(prefix + std::to_string(n) + ".jpg");
+    return links;
+}
+
+// One run of a list scraper: the address on a line, and what it must fill (title and state as
+// UTF-8 literals, the chapter names, the newest chapter's address).
+struct ListRow {
+    std::string address;
+    bool telecom;
+    const char* title;
+    const char* info;
+    std::string update;
+    TextList names;
+    std::string newestUrl;
+};
+
 // The part of the server's JSON log that belongs to one host ("" when it saw no request).
 inline std::string HostLog(const std::string& host)
 {
@@ -71,22 +92,20 @@ protected:
         }
     }
 
-    // Runs a list scraper on emptied lists and panels and checks what it filled: title, state and
-    // date (UTF-8 literals), the chapter names and the newest chapter's address.
-    void ExpectListed(void (*scraper)(ScraperContext&, const std::string&), const std::string& address,
-                      const char* title, const char* info, const std::string& update, const TextList& names,
-                      const std::string& newestUrl)
+    // Runs a list scraper on the row's line with emptied lists and panels and checks what it filled.
+    void ExpectListed(void (*scraper)(ScraperContext&, const std::string&), const ListRow& row)
     {
+        ctx.telecom = row.telecom;
         ctx.titleText = ctx.infoText = ctx.updateText = "";
         ctx.shared.ChapterNames.clear();
         ctx.shared.ChapterUrls.clear();
-        scraper(ctx, address);
-        EXPECT_EQ(ctx.titleText, Gbk(title)) << address;
-        EXPECT_EQ(ctx.infoText, Gbk(info)) << address;
-        EXPECT_EQ(ctx.updateText, update) << address;
-        EXPECT_EQ(ctx.shared.ChapterNames, names) << address;
-        ASSERT_EQ(ctx.shared.ChapterUrls.size(), names.size()) << address;
-        EXPECT_EQ(ctx.shared.ChapterUrls.front(), newestUrl) << address;
+        scraper(ctx, row.address);
+        EXPECT_EQ(ctx.titleText, Gbk(row.title)) << row.address;
+        EXPECT_EQ(ctx.infoText, Gbk(row.info)) << row.address;
+        EXPECT_EQ(ctx.updateText, row.update) << row.address;
+        EXPECT_EQ(ctx.shared.ChapterNames, row.names) << row.address;
+        ASSERT_EQ(ctx.shared.ChapterUrls.size(), row.names.size()) << row.address;
+        EXPECT_EQ(ctx.shared.ChapterUrls.front(), row.newestUrl) << row.address;
     }
 
     PlainContext ctx;

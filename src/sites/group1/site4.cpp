@@ -7,7 +7,6 @@
 #include "platform/codepage.h"
 #include "sites/group1/twins.h"
 #include "text/replace.h"
-#include "text/split.h"
 #include "text/trim.h"
 
 using namespace frame;
@@ -67,14 +66,8 @@ void Site4ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 
     state.PageLinks.clear();
     HttpClient::FormFields form;
-    for (const std::string& line : SplitText(page, "\n")) {
-        ctx.processMessages();
-        if (state.CancelFlag)
-            return;
-        LoadPattern(ctx, "site4.line", line);
-        if (state.SharedMatcher.exec())
-            form.emplace_back("urls[]", Trim(state.SharedMatcher.match(1)));
-    }
+    if (!twins::ReadLines(ctx, page, [&](const std::string& link) { form.emplace_back("urls[]", Trim(link)); }))
+        return;
 
     std::string answer;
     if (!StandardPostA(ctx, hosts::Relay4, form, answer))
@@ -84,13 +77,12 @@ void Site4ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     if (!state.PageLinks.empty())
         return;
 
-    // The relay can also read the chapter itself; its answer differs in letter case.
+    // The relay can also read the chapter itself; its answer differs in letter case (the guard
+    // makes matching case-sensitive again).
     CaseInsensitiveMatching(ctx, true);
-    state.PageLinks.clear();
     std::string fallback;
     if (!StandardFetchA(ctx, std::string(hosts::Relay4) + "?url=" + address, fallback))
         return;
     codepage::PlainUtf8Conversion(fallback);
     ReadRelayAnswer(ctx, fallback);
-    CaseInsensitiveMatching(ctx, false);
 }

@@ -7,7 +7,6 @@
 #include "sites/group1/twins.h"
 #include "text/hextext.h"
 #include "text/replace.h"
-#include "text/split.h"
 #include "text/trim.h"
 
 using namespace frame;
@@ -49,15 +48,9 @@ void Site6ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
         return;
 
     state.PageLinks.clear();
-    for (const std::string& line : SplitText(page, "\n")) {
-        ctx.processMessages();
-        if (state.CancelFlag)
-            return;
-        LoadPattern(ctx, "site4.line", line);
-        if (!state.SharedMatcher.exec())
-            continue;
-        std::string escaped = state.SharedMatcher.match(1);
+    twins::ReadLines(ctx, page, [&](const std::string& link) {
+        std::string escaped = link;
         ReplaceAll(escaped, "%u", "");
         state.PageLinks.push_back(Trim(Utf16HexToText(escaped)));
-    }
+    });
 }

@@ -58,4 +58,18 @@ bool FetchChapter(ScraperContext& ctx, std::string& address, const std::string& 
     return true;
 }
 
+bool ReadLines(ScraperContext& ctx, const std::string& page, const std::function<void(const std::string& link)>& onLine)
+{
+    SharedState& state = ctx.state();
+    for (const std::string& line : SplitText(page, "\n")) {
+        ctx.processMessages();
+        if (state.CancelFlag)
+            return false;
+        LoadPattern(ctx, "site4.line", line);
+        if (state.SharedMatcher.exec())
+            onLine(state.SharedMatcher.match(1));
+    }
+    return true;
+}
+
 } // namespace twins

@@ -21,4 +21,8 @@ void ReadCells(ScraperContext& ctx, const std::string& page, const std::string& 
 bool FetchChapter(ScraperContext& ctx, std::string& address, const std::string& telecom,
                   const std::string& netcom, bool utf8, std::string& body);
 
+// Runs `onLine` with the link part of every chapter page line that holds one, processing
+// messages before each line. False when CancelFlag stopped it.
+bool ReadLines(ScraperContext& ctx, const std::string& page, const std::function<void(const std::string& link)>& onLine);
+
 } // namespace twins

@@ -35,22 +35,32 @@ std::string BookmarkTitle(const AnalysisView& view)
     return TitleIsCollectionName(view.siteCode) ? view.firstChapter : view.title;
 }
 
-void BookmarkStore::writeInfo(const std::string& address, const AnalysisView& view)
+namespace {
+
+// The keys every analysis rewrites, then those of a visit.
+std::vector<IniEntry> InfoEntries(const std::string& address, const AnalysisView& view)
 {
-    IniFile file(path());
-    file.writeString(address, "title", BookmarkTitle(view));
-    file.writeString(address, "state", NormalizeState(view.info));
-    file.writeString(address, "update", NormalizeDate(view.update));
+    return {{address, "title", BookmarkTitle(view)},
+            {address, "state", NormalizeState(view.info)},
+            {address, "update", NormalizeDate(view.update)}};
 }
+
+void AddVisit(std::vector<IniEntry>& entries, const std::string& address, const AnalysisView& view,
+              const std::string& today)
+{
+    entries.push_back({address, "lasttime", today});
+    entries.push_back({address, "lastname", view.firstChapter});
+    entries.push_back({address, "isupdate", "0"});
+}
+
+} // namespace
 
 void BookmarkStore::AddBookmark(const std::string& address, const AnalysisView& view, const std::string& today)
 {
     EnsureFolder(m_dataFolder);
-    writeInfo(address, view);
-    IniFile file(path());
-    file.writeString(address, "lasttime", today);
-    file.writeString(address, "lastname", view.firstChapter);
-    file.writeString(address, "isupdate", "0");
+    std::vector<IniEntry> entries = InfoEntries(address, view);
+    AddVisit(entries, address, view, today);
+    IniFile(path()).writeStrings(entries);
 }
 
 void BookmarkStore::RemoveBookmark(const std::string& address)
@@ -62,23 +72,22 @@ bool BookmarkStore::RefreshBookmark(const std::string& address, bool mark, std::
                                     const AnalysisView& view, const std::string& today)
 {
     IniFile file(path());
-    if (file.keyNames(address).empty())
+    const IniContents stored = file.read();
+    if (stored.keyNames(address).empty())
         return false;
-    previous = file.readString(address, "lastname", "");
-    writeInfo(address, view);
-    if (!mark && view.mainTabShowing) {
-        file.writeString(address, "lasttime", today);
-        file.writeString(address, "lastname", view.firstChapter);
-        file.writeString(address, "isupdate", "0");
-    }
+    previous = stored.readString(address, "lastname", "");
+    std::vector<IniEntry> entries = InfoEntries(address, view);
+    if (!mark && view.mainTabShowing)
+        AddVisit(entries, address, view, today);
     if (mark)
-        file.writeString(address, "isupdate", "1");
+        entries.push_back({address, "isupdate", "1"});
+    file.writeStrings(entries);
     return true;
 }
 
 std::vector<FavoriteItem> BookmarkStore::FillFavorites() const
 {
-    IniFile file(path());
+    const IniContents file = IniFile(path()).read();
     std::vector<FavoriteItem> items;
     for (const std::string& section : file.sectionNames()) {
         FavoriteItem item;

@@ -40,8 +40,6 @@ public:
     std::string path() const;
 
 private:
-    void writeInfo(const std::string& address, const AnalysisView& view);
-
     std::string m_dataFolder;
 };
 

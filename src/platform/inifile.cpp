@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -28,13 +29,18 @@ constexpr size_t kSectionListMax = 16384;
 // Chinese names would compare equal under a byte-wise case fold.
 enum class Kind { Other, Section, Key };
 
-struct Line {
+} // namespace
+
+struct IniLine {
     std::string text; // as in the file, without its line end
     Kind kind = Kind::Other;
     std::string name;  // section or key name, trimmed
     std::string value; // key value, trimmed
 };
 
+namespace {
+
+using Line = IniLine;
 using Lines = std::vector<Line>;
 
 // White space only: Trim() would also drop the control bytes a stored value may end in.
@@ -206,14 +212,68 @@ std::string cutGbk(std::string text, size_t max)
     return text;
 }
 
+// Sets one key in the lines by writeString's rules.
+void setKey(Lines& lines, const std::string& sectionName, const std::string& keyName, const std::string& text)
+{
+    size_t header = findSection(lines, sectionName);
+    if (header == lines.size()) {
+        lines.push_back(parseLine("[" + sectionName + "]"));
+        lines.push_back(parseLine(keyName + "=" + text));
+        return;
+    }
+    size_t end = sectionEnd(lines, header);
+    size_t found = findKey(lines, header + 1, end, keyName);
+    if (found != end) {
+        // The key keeps its place and the spelling it was first written with.
+        std::string line = lines[found].name + "=" + text;
+        if (line != lines[found].text)
+            lines[found] = parseLine(std::move(line));
+        return;
+    }
+    // A new key goes after the last key of its section, so blank lines and comments that stand
+    // before the next section stay there.
+    size_t at = header + 1;
+    for (size_t i = header + 1; i < end; ++i)
+        if (lines[i].kind == Kind::Key)
+            at = i + 1;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), parseLine(keyName + "=" + text));
+}
+
+bool sameText(const Lines& a, const Lines& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Line& x, const Line& y) { return x.text == y.text; });
+}
+
 } // namespace
 
 IniFile::IniFile(std::string path) : m_path(std::move(path)) {}
 
+IniContents IniFile::read() const
+{
+    return IniContents(std::make_shared<const Lines>(load(m_path, false)));
+}
+
 std::string IniFile::readString(const std::string& section, const std::string& key,
                                 const std::string& fallback) const
 {
-    Lines lines = load(m_path, false);
+    return read().readString(section, key, fallback);
+}
+
+std::vector<std::string> IniFile::sectionNames() const
+{
+    return read().sectionNames();
+}
+
+std::vector<std::string> IniFile::keyNames(const std::string& section) const
+{
+    return read().keyNames(section);
+}
+
+std::string IniContents::readString(const std::string& section, const std::string& key,
+                                    const std::string& fallback) const
+{
+    const Lines& lines = *m_lines;
     size_t header = findSection(lines, toFileName(section));
     if (header == lines.size())
         return fallback;
@@ -226,37 +286,18 @@ std::string IniFile::readString(const std::string& section, const std::string& k
 
 void IniFile::writeString(const std::string& section, const std::string& key, const std::string& value)
 {
-    Lines lines = load(m_path, true);
-    const std::string sectionName = toFileName(section);
-    const std::string keyName = toFileName(key);
-    const std::string text = toFileText(value);
+    writeStrings({{section, key, value}});
+}
 
-    size_t header = findSection(lines, sectionName);
-    if (header == lines.size()) {
-        lines.push_back(parseLine("[" + sectionName + "]"));
-        lines.push_back(parseLine(keyName + "=" + text));
+void IniFile::writeStrings(const std::vector<IniEntry>& entries)
+{
+    Lines lines = load(m_path, true);
+    const Lines before = lines;
+    for (const IniEntry& entry : entries)
+        setKey(lines, toFileName(entry.section), toFileName(entry.key), toFileText(entry.value));
+    // Compared as a whole: a batch may change a key and then change it back.
+    if (!sameText(lines, before))
         save(m_path, lines);
-        return;
-    }
-    size_t end = sectionEnd(lines, header);
-    size_t found = findKey(lines, header + 1, end, keyName);
-    if (found != end) {
-        // The key keeps its place and the spelling it was first written with.
-        std::string line = lines[found].name + "=" + text;
-        if (line == lines[found].text)
-            return;
-        lines[found] = parseLine(std::move(line));
-        save(m_path, lines);
-        return;
-    }
-    // A new key goes after the last key of its section, so blank lines and comments that stand
-    // before the next section stay there.
-    size_t at = header + 1;
-    for (size_t i = header + 1; i < end; ++i)
-        if (lines[i].kind == Kind::Key)
-            at = i + 1;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), parseLine(keyName + "=" + text));
-    save(m_path, lines);
 }
 
 void IniFile::eraseSection(const std::string& section)
@@ -279,7 +320,7 @@ void IniFile::eraseSection(const std::string& section)
         save(m_path, kept);
 }
 
-std::vector<std::string> IniFile::sectionNames() const
+std::vector<std::string> IniContents::sectionNames() const
 {
     // The classic routine fills a 16384-byte buffer with each GBK name and a zero byte, and one
     // more zero byte at the end. Names are taken whole while name + zero still leaves room for
@@ -288,7 +329,7 @@ std::vector<std::string> IniFile::sectionNames() const
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     size_t used = 1;
-    for (const Line& line : load(m_path, false)) {
+    for (const Line& line : *m_lines) {
         if (line.kind != Kind::Section || line.name.empty() || !seen.insert(AsciiLower(line.name)).second)
             continue;
         std::string name = codepage::Utf8ToGbk(line.name);
@@ -300,9 +341,9 @@ std::vector<std::string> IniFile::sectionNames() const
     return names;
 }
 
-std::vector<std::string> IniFile::keyNames(const std::string& section) const
+std::vector<std::string> IniContents::keyNames(const std::string& section) const
 {
-    Lines lines = load(m_path, false);
+    const Lines& lines = *m_lines;
     std::vector<std::string> names;
     size_t header = findSection(lines, toFileName(section));
     if (header == lines.size())

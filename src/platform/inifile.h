@@ -2,8 +2,33 @@
 // favorites files rely on.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+struct IniLine;
+
+// The file as it stood when it was read once: every read of IniFile, without going back to the
+// file for each key. Texts out are GBK.
+class IniContents {
+public:
+    // The value trimmed of blanks, stripped of one pair of surrounding quotes and cut at 2047
+    // bytes; `fallback` (as given) when the key is absent or the file could not be read.
+    std::string readString(const std::string& section, const std::string& key,
+                           const std::string& fallback = "") const;
+    std::vector<std::string> sectionNames() const;
+    std::vector<std::string> keyNames(const std::string& section) const;
+
+private:
+    friend class IniFile;
+    explicit IniContents(std::shared_ptr<const std::vector<IniLine>> lines) : m_lines(std::move(lines)) {}
+    std::shared_ptr<const std::vector<IniLine>> m_lines;
+};
+
+// One key to write: section, key and value, GBK.
+struct IniEntry {
+    std::string section, key, value;
+};
 
 // Every call works on the file itself, as the classic INI routines do: a read parses the file
 // as it stands, a write replaces it whole through a temporary file and a rename. Texts in and
@@ -17,22 +42,24 @@ public:
 
     const std::string& path() const { return m_path; }
 
-    // The value trimmed of blanks, stripped of one pair of surrounding quotes and cut at 2047
-    // bytes; `fallback` (as given) when the key is absent or the file cannot be read.
+    // Reads the file once; a file that cannot be read reads as empty.
+    IniContents read() const;
+
+    // IniContents' reads, each reading the file as it stands.
     std::string readString(const std::string& section, const std::string& key,
                            const std::string& fallback = "") const;
     // Writes one key; a new section goes at the end, a new key at the end of its section, an
     // existing key keeps its place. Line breaks in the texts are written as blanks.
     // Throws FileError naming the path (in GBK) when the file cannot be read or written.
     void writeString(const std::string& section, const std::string& key, const std::string& value);
+    // Writes the entries in order by writeString's rules, with one read and at most one
+    // replacement of the file (none when nothing changes). Throws as writeString.
+    void writeStrings(const std::vector<IniEntry>& entries);
     // Erases a section with all its lines (nothing happens when it is absent).
     // Throws FileError naming the path (in GBK) when the file cannot be read or written.
     void eraseSection(const std::string& section);
 
-    // Section names in file order, cut where the classic routine's 16384-byte buffer ends
-    // (a zero byte counted after each name and one after the last).
     std::vector<std::string> sectionNames() const;
-    // Key names of a section in file order (empty when the section is absent).
     std::vector<std::string> keyNames(const std::string& section) const;
 
 private:

@@ -18,12 +18,12 @@ constexpr int kRetryMin = 5;
 constexpr int kRetryMax = 99;
 constexpr const char* kDefaultPort = "8080";
 
-int ReadInteger(const IniFile& file, const char* section, const char* key, int fallback)
+int ReadInteger(const IniContents& file, const char* section, const char* key, int fallback)
 {
     return SettingsInteger(file.readString(section, key)).value_or(fallback);
 }
 
-bool ReadBool(const IniFile& file, const char* section, const char* key, bool fallback)
+bool ReadBool(const IniContents& file, const char* section, const char* key, bool fallback)
 {
     return ReadInteger(file, section, key, fallback ? 1 : 0) != 0;
 }
@@ -61,7 +61,7 @@ std::optional<int> SettingsInteger(std::string_view text)
 Settings LoadSettings(const std::string& confPath, const std::string& defaultSaveFolder,
                       std::string* legacyPassword)
 {
-    const IniFile file(confPath);
+    const IniContents file = IniFile(confPath).read();
     Settings s;
     s.lstpatch = file.readString("Main", "save_patch", codepage::Utf8ToGbk(defaultSaveFolder));
     s.lstmode1 = ReadBool(file, "Main", "lstmode", false);
@@ -89,18 +89,19 @@ void SaveSettings(const std::string& dataFolder, Settings& s)
     std::optional<int> port = SettingsInteger(Trim(s.Proxy_port));
     s.Proxy_port = port ? std::to_string(*port) : kDefaultPort;
 
-    IniFile file(SettingsFilePath(dataFolder));
-    file.writeString("Main", "save_patch", s.lstpatch);
-    file.writeString("Main", "lstmode", BoolText(s.lstmode1));
-    file.writeString("Main", "ctc_cnc", BoolText(s.ctcset));
-    file.writeString("Main", "autorename", BoolText(s.renameset));
-    file.writeString("Main", "autocheckall", BoolText(s.AutoCheckall));
-    file.writeString("down_set", "skipdown", BoolText(s.Skipdown));
-    file.writeString("down_set", "errormax", s.ErrorMax);
-    file.writeString("login_set", "uid", Trim(s.uid));
-    // The password lives in the secret store; an empty value also blanks one an older version left.
-    file.writeString("login_set", "upwd", "");
-    file.writeString("Proxy_set", "on", BoolText(s.Proxy_set));
-    file.writeString("Proxy_set", "server", Trim(s.Proxy_server));
-    file.writeString("Proxy_set", "port", Trim(s.Proxy_port));
+    IniFile(SettingsFilePath(dataFolder)).writeStrings({
+        {"Main", "save_patch", s.lstpatch},
+        {"Main", "lstmode", BoolText(s.lstmode1)},
+        {"Main", "ctc_cnc", BoolText(s.ctcset)},
+        {"Main", "autorename", BoolText(s.renameset)},
+        {"Main", "autocheckall", BoolText(s.AutoCheckall)},
+        {"down_set", "skipdown", BoolText(s.Skipdown)},
+        {"down_set", "errormax", s.ErrorMax},
+        {"login_set", "uid", Trim(s.uid)},
+        // The password lives in the secret store; an empty value also blanks one an older version left.
+        {"login_set", "upwd", ""},
+        {"Proxy_set", "on", BoolText(s.Proxy_set)},
+        {"Proxy_set", "server", Trim(s.Proxy_server)},
+        {"Proxy_set", "port", Trim(s.Proxy_port)},
+    });
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -52,6 +53,13 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+    // Tells a file replaced by a rename from one left as it was.
+    ino_t inode() const
+    {
+        struct stat info {};
+        EXPECT_EQ(stat(path().c_str(), &info), 0);
+        return info.st_ino;
     }
     std::set<std::string> folderContent() const
     {
@@ -168,6 +176,36 @@ TEST_F(IniFileTest, KeepsOrderAndForeignLines)
     ini.writeString("New", "title", "x\r\n[Evil]\ny=1");
     EXPECT_EQ(ini.readString("New", "title"), "x  [Evil] y=1");
     EXPECT_EQ(ini.sectionNames(), (std::vector<std::string>{"Main", "B", "New"}));
+}
+
+TEST_F(IniFileTest, BatchWritesInOrderWithOneReplacementOrNone)
+{
+    put("; settings\n[Main]\na=1\n; about B\n\n[B]\nb=1\n");
+    IniFile ini(path());
+    const IniContents before = ini.read();
+    const ino_t original = inode();
+    const std::vector<IniEntry> entries = {
+        {"Main", "c", "3"}, {"MAIN", "A", "2"}, {"New", "k", "v"}, {"b", "b2", "x"}, {"New", "k", "w"}};
+    ini.writeStrings(entries);
+    EXPECT_EQ(get(), "; settings\n[Main]\na=2\nc=3\n; about B\n\n[B]\nb=1\nb2=x\n[New]\nk=w\n");
+    const ino_t replaced = inode();
+    EXPECT_NE(replaced, original) << "written through a temporary file and a rename";
+    ini.writeStrings(entries);
+    EXPECT_EQ(inode(), replaced) << "nothing changed, so the file stays as it is";
+    // What was read before stays as it was read.
+    EXPECT_EQ(before.readString("Main", "a"), "1");
+    EXPECT_TRUE(before.keyNames("New").empty());
+
+    // A batch that cannot be written leaves every key as it was, not only the failing one.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    EXPECT_THROW(ini.writeStrings({{"Main", "c", "4"}, {"Main", "big", std::string(10000, 'x')}}), FileError);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    EXPECT_EQ(ini.readString("Main", "c"), "3");
 }
 
 TEST_F(IniFileTest, EraseRemovesTheSectionWithAllItsLines)

@@ -23,15 +23,7 @@ void Fail(MainView& view, const char* text)
 
 void ResetAnalysis(MainView& view)
 {
-    SharedState& state = view.state();
-    state.AllLinks.clear();
-    state.PageLinks.clear();
-    view.clearChapterList();
-    state.ChapterUrls.clear();
-    state.ChapterNames.clear();
-    view.setTitle("");
-    view.setInfo("");
-    view.setUpdate("");
+    ClearAnalysis(view);
     if (view.mainTabSelected())
         view.setGauge(0);
     view.setBusy(true);
@@ -64,16 +56,33 @@ void ShowSuccess(MainView& view)
     }
 
     const std::string address = view.urlText();
-    AnalysisView record{view.title(), view.infoText(), view.updateText(), state.ChapterNames.front(),
-                        state.SiteCode, view.mainTabSelected()};
     std::string previous;
-    state.InFavorites = view.bookmarks().RefreshBookmark(address, false, previous, record, TodayText());
+    state.InFavorites = view.bookmarks().RefreshBookmark(address, false, previous, ShownAnalysis(view), TodayText());
     if (state.InFavorites)
         PreTick(view, previous);
     state.LastUrl = Trim(address);
 }
 
 } // namespace
+
+void ClearAnalysis(MainView& view)
+{
+    SharedState& state = view.state();
+    state.AllLinks.clear();
+    state.PageLinks.clear();
+    view.clearChapterList();
+    state.ChapterUrls.clear();
+    state.ChapterNames.clear();
+    view.setTitle("");
+    view.setInfo("");
+    view.setUpdate("");
+}
+
+AnalysisView ShownAnalysis(MainView& view)
+{
+    return {view.title(), view.infoText(), view.updateText(), view.chapterText(0), view.state().SiteCode,
+            view.mainTabSelected()};
+}
 
 void RunAnalysis(MainView& view)
 {

@@ -167,8 +167,7 @@ void TMain::joinClick()
 {
     if (lst->count() == 0)
         return;
-    const AnalysisView record{title(), infoText(), updateText(), chapterText(0), m_state.SiteCode, mainTabSelected()};
-    m_bookmarks.AddBookmark(m_state.LastUrl, record, TodayText());
+    m_bookmarks.AddBookmark(m_state.LastUrl, ShownAnalysis(*this), TodayText());
     m_state.InFavorites = true;
 }
 

@@ -189,13 +189,6 @@ void TMain::FlatSpeedBtn4Click()
     showProgressPanel(false);
 
     url->setText(QStringLiteral("http://"));
-    m_state.AllLinks.clear();
-    m_state.PageLinks.clear();
-    clearChapterList();
-    m_state.ChapterUrls.clear();
-    m_state.ChapterNames.clear();
-    setTitle("");
-    setInfo("");
-    setUpdate("");
+    ClearAnalysis(*this);
     m_state.LastUrl.clear();
 }

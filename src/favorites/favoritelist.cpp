@@ -1,6 +1,7 @@
 // The favorites list's order, filter, tool tips and update check.
 #include "favorites/favoritelist.h"
 
+#include "analysis/scandriver.h"
 #include "text/asciicase.h"
 #include "text/gbk.h"
 
@@ -100,9 +101,7 @@ bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, const st
         if (view.chapterText(0) == item.lastname && item.isupdate != "1")
             continue;
         std::string previous;
-        const AnalysisView record{view.title(), view.infoText(), view.updateText(), view.chapterText(0), state.SiteCode,
-                                  view.mainTabSelected()};
-        view.bookmarks().RefreshBookmark(state.LastUrl, true, previous, record, TodayText());
+        view.bookmarks().RefreshBookmark(state.LastUrl, true, previous, ShownAnalysis(view), TodayText());
     }
     return true;
 }

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "support/tempfolder.h"
+
 extern char** environ;
 
 struct ProgramResult {
@@ -21,42 +23,6 @@ struct ProgramResult {
     std::string err;
 };
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkreel-crypto-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot create a temporary folder");
-        m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-    std::filesystem::path write(const std::string& name, const std::string& bytes) const
-    {
-        const std::filesystem::path file = m_path / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-
-    std::string read(const std::string& name) const
-    {
-        std::ifstream file(m_path / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // Runs argv[0] (looked up on PATH when it has no '/') with stdinText as its input.
 inline ProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& stdinText = "")

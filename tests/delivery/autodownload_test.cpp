@@ -73,7 +73,7 @@ TEST_F(AutoDownloadTest, SecondRunFetchesOnlyTheMissingPicturesAndAThirdNone)
     EXPECT_EQ(press(Pictures(3), settings), 1);
     EXPECT_EQ(requestsFor("/pic/6002/p.jpg"), 1);
     EXPECT_EQ(sampleWeb().requests("downloads.inkreel.test"), 1);
-    EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6002));
+    EXPECT_EQ(ReadFileBytes(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6002));
 
     sampleWeb().reset();
     EXPECT_EQ(press(Pictures(3), settings), 0);

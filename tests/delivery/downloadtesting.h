@@ -4,6 +4,7 @@
 
 #include "delivery/downloadworker.h"
 #include "support/sampleweb.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,14 +24,6 @@ inline std::string SamplePicture(size_t size)
     for (size_t i = 0; i < size; ++i)
         bytes[i] = static_cast<char>((i * 31 + (i >> 8) * 7) & 0xFF);
     return bytes;
-}
-
-inline std::string ReadAll(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // Records what the worker reports, from its thread.
@@ -77,11 +69,8 @@ class DownloadFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/inkreel-download-XXXXXX";
-        root = std::string(mkdtemp(pattern)) + "/";
         sampleWeb().reset();
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
     DownloadJob job(TextList links) const
     {
@@ -123,5 +112,6 @@ protected:
         return found;
     }
 
-    std::string root;
+    TempFolder m_folder;
+    const std::string root = m_folder.slashed();
 };

@@ -28,8 +28,8 @@ TEST_F(DownloadWorkerTest, StoresEachPictureInItsChapterFolderWithoutTheQuery)
     run(std::move(j), listener);
 
     EXPECT_EQ(filesBelowRoot(), (std::vector<std::string>{"down/T/T_C/T_C_0001.jpg", "down/T/T_C/T_C_0002.jpg"}));
-    EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0001.jpg"), SamplePicture(6000));
-    EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(7000));
+    EXPECT_EQ(ReadFileBytes(root + "down/T/T_C/T_C_0001.jpg"), SamplePicture(6000));
+    EXPECT_EQ(ReadFileBytes(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(7000));
     EXPECT_EQ(requestsFor("/pic/6000/a.jpg"), 1);
     EXPECT_EQ(requestsFor("/pic/7000/b.jpg"), 1);
     EXPECT_TRUE(logHas("\"Referer: http://comics.inkreel.test/comic/7/\""));
@@ -63,7 +63,7 @@ TEST_F(DownloadWorkerTest, BrokenTransferIsResumedFromItsLastByte)
         std::filesystem::remove_all(root + "down");
         RecordingListener listener;
         run(job({Link(row.path, "T_C_0001.jpg")}), listener);
-        EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0001.jpg"), SamplePicture(12000)) << row.path;
+        EXPECT_EQ(ReadFileBytes(root + "down/T/T_C/T_C_0001.jpg"), SamplePicture(12000)) << row.path;
         EXPECT_EQ(requestsFor(row.path), 2) << row.path;
         EXPECT_TRUE(logHas(row.secondRange)) << row.path;
     }
@@ -97,12 +97,12 @@ TEST_F(DownloadWorkerTest, OutcomePerServerAnswer)
         run(std::move(j), listener);
         const std::string stored = root + "down/T/T_C/T_C_0001.jpg";
         if (row.stored)
-            EXPECT_EQ(ReadAll(stored), SamplePicture(row.stored)) << row.path;
+            EXPECT_EQ(ReadFileBytes(stored), SamplePicture(row.stored)) << row.path;
         else
             EXPECT_FALSE(std::filesystem::exists(stored)) << row.path;
         EXPECT_EQ(requestsFor(row.path), row.requests) << row.path;
         // The next picture gets its turn whatever became of this one, and no part file stays.
-        EXPECT_EQ(ReadAll(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6000)) << row.path;
+        EXPECT_EQ(ReadFileBytes(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6000)) << row.path;
         EXPECT_EQ(filesBelowRoot().size(), row.stored ? 2u : 1u) << row.path;
         EXPECT_EQ(listener.finishedCount, 1) << row.path;
     }

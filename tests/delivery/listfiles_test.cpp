@@ -2,34 +2,22 @@
 #include "delivery/listfiles.h"
 #include "platform/errors.h"
 #include "platform/codepage.h"
+#include "support/tempfolder.h"
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 class ListFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/inkreel-lists-XXXXXX";
-        m_root = std::string(mkdtemp(pattern)) + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    std::string read(const std::string& relativeUtf8) const { return ReadFileBytes(m_root + relativeUtf8); }
 
-    std::string read(const std::string& relativeUtf8) const
-    {
-        std::ifstream in(m_root + relativeUtf8, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::string m_root;
+    TempFolder m_folder;
+    const std::string m_root = m_folder.slashed();
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The favorites file: records, visits, marks and the two normalisers.
 #include "favorites/bookmarkstore.h"
 #include "platform/inifile.h"
+#include "support/tempfolder.h"
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>
@@ -8,29 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
 class BookmarkStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/inkreel-bookmarks-XXXXXX";
-        m_root = mkdtemp(pattern);
-        m_data = m_root + "/data";
-    }
-    void TearDown() override { std::filesystem::remove_all(m_root); }
+    std::string fileText() const { return ReadFileBytes(m_data + "/inkreel.bookmark"); }
 
-    std::string fileText() const
-    {
-        std::ifstream in(m_data + "/inkreel.bookmark", std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::string m_root, m_data;
+    TempFolder m_root;
+    const std::string m_data = m_root.path().string() + "/data";
 };
 
 AnalysisView View(const char* title, const char* info, const char* update, const char* first)

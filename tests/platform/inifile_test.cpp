@@ -1,6 +1,7 @@
 // Tests of the INI file reader and writer: lookup rules, read limits, line order, encodings, safe replace.
 #include "platform/errors.h"
 #include "platform/inifile.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -37,23 +37,9 @@ std::string repeat(const std::string& text, size_t times)
 
 class IniFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/inifile_test.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
-
     std::string path() const { return m_dir + "/test.ini"; }
     void put(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
-    std::string get() const
-    {
-        std::ifstream in(path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string get() const { return ReadFileBytes(path()); }
     // Tells a file replaced by a rename from one left as it was.
     ino_t inode() const
     {
@@ -69,7 +55,8 @@ protected:
         return names;
     }
 
-    std::string m_dir;
+    TempFolder m_folder;
+    const std::string m_dir = m_folder.path().string();
 };
 
 TEST_F(IniFileTest, LooksUpKeysAsTheClassicRoutineDoes)

@@ -77,12 +77,12 @@ TEST_F(DataFolders, LegacyFileMovesButNeverOverwrites)
     writeAll(legacy, "old");
     EXPECT_TRUE(MoveLegacySettings(legacy, conf));
     EXPECT_FALSE(std::filesystem::exists(legacy));
-    EXPECT_EQ(readAll(conf), "old");
+    EXPECT_EQ(ReadFileBytes(conf), "old");
 
     writeAll(legacy, "older");
     EXPECT_FALSE(MoveLegacySettings(legacy, conf));
-    EXPECT_EQ(readAll(legacy), "older");
-    EXPECT_EQ(readAll(conf), "old");
+    EXPECT_EQ(ReadFileBytes(legacy), "older");
+    EXPECT_EQ(ReadFileBytes(conf), "old");
 }
 
 TEST_F(DataFolders, LegacyFileMovesAcrossFileSystems)
@@ -101,15 +101,15 @@ TEST_F(DataFolders, LegacyFileMovesAcrossFileSystems)
     std::string conf = home + "/inkreel.conf";
     writeAll(legacy, "[Main]\nlstmode=1\n");
     EXPECT_TRUE(MoveLegacySettings(legacy, conf));
-    EXPECT_EQ(readAll(conf), "[Main]\nlstmode=1\n");
+    EXPECT_EQ(ReadFileBytes(conf), "[Main]\nlstmode=1\n");
     EXPECT_FALSE(std::filesystem::exists(legacy));
     for (const auto& entry : std::filesystem::directory_iterator(home))
         EXPECT_EQ(entry.path().filename().string().find("inkreel.conf."), std::string::npos) << "left over";
 
     writeAll(legacy, "newer");
     EXPECT_FALSE(MoveLegacySettings(legacy, conf));
-    EXPECT_EQ(readAll(legacy), "newer");
-    EXPECT_EQ(readAll(conf), "[Main]\nlstmode=1\n");
+    EXPECT_EQ(ReadFileBytes(legacy), "newer");
+    EXPECT_EQ(ReadFileBytes(conf), "[Main]\nlstmode=1\n");
     std::filesystem::remove_all(shm);
 }
 

@@ -75,7 +75,7 @@ TEST_F(SecretStoreKeyring, StartupMovesALegacyPasswordOutOfTheFile)
         EXPECT_TRUE(s.legacyPasswordStored) << store.lastError();
         EXPECT_EQ(s.settings.upwd, "legacyPW3");
     }
-    EXPECT_EQ(readAll(paths.confPath).find("legacyPW3"), std::string::npos) << readAll(paths.confPath);
+    EXPECT_EQ(ReadFileBytes(paths.confPath).find("legacyPW3"), std::string::npos) << ReadFileBytes(paths.confPath);
     SecretStore store;
     PasswordKeeper keeper(&store);
     SettingsStartup next = RunSettingsStartup(paths, keeper);

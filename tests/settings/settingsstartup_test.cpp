@@ -60,10 +60,10 @@ TEST_F(SettingsStartupTest, BothFilesPresentLeavesTheLegacyFileAlone)
 {
     writeConf("[Main]\nsave_patch=" + home + "/comics/\nlstmode=0\n");
     writeAll(paths.legacyPath, "[Main]\nlstmode=1\n");
-    std::string confBefore = readAll(paths.confPath);
+    std::string confBefore = ReadFileBytes(paths.confPath);
     SettingsStartup s = RunSettingsStartup(paths, keeper);
-    EXPECT_EQ(readAll(paths.legacyPath), "[Main]\nlstmode=1\n");
-    EXPECT_EQ(readAll(paths.confPath), confBefore);
+    EXPECT_EQ(ReadFileBytes(paths.legacyPath), "[Main]\nlstmode=1\n");
+    EXPECT_EQ(ReadFileBytes(paths.confPath), confBefore);
     EXPECT_FALSE(s.settings.lstmode1);
     EXPECT_EQ(s.error, "");
 }

@@ -72,7 +72,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
     EXPECT_EQ(Fields(LoadSettings(conf(), "/elsewhere/", &legacy)), Fields(s));
     EXPECT_EQ(legacy, "");
 
-    std::string text = readAll(conf());
+    std::string text = ReadFileBytes(conf());
     std::vector<std::string> order = {"[Main]", "save_patch=", "lstmode=1", "ctc_cnc=0", "autorename=0",
                                       "autocheckall=1", "[down_set]", "skipdown=0", "errormax=42",
                                       "[login_set]", "uid=", "upwd=", "[Proxy_set]", "on=1",
@@ -148,7 +148,7 @@ TEST_F(SettingsStore, PasswordNeverReachesTheFileAndALegacyOneIsBlanked)
     s.upwd = "s3cretPW";
     PasswordKeeper keeper(nullptr);
     ApplySettings(s, folder(), keeper);
-    std::string bytes = readAll(conf());
+    std::string bytes = ReadFileBytes(conf());
     EXPECT_EQ(bytes.find("legacyPW1"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("s3cretPW"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("uid=reader"), std::string::npos) << bytes;

@@ -1,6 +1,8 @@
 // A temporary home and config folder for one test, with HOME and XDG_CONFIG_HOME pointed at them.
 #pragma once
 
+#include "support/tempfolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,10 +16,7 @@ class TempEnv : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "inkreel-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        home = m_root + "/home";
+        home = m_root.path().string() + "/home";
         config = home + "/.config";
         std::filesystem::create_directories(config);
         keep("HOME", home);
@@ -31,8 +30,6 @@ protected:
             else
                 unsetenv(name.c_str());
         }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
     }
     // Sets (or with nullopt unsets) a variable for this test only.
     void keep(const std::string& name, std::optional<std::string> value)
@@ -45,11 +42,6 @@ protected:
             unsetenv(name.c_str());
     }
 
-    static std::string readAll(const std::string& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     static void writeAll(const std::string& path, const std::string& text)
     {
         std::ofstream(path, std::ios::binary) << text;
@@ -59,6 +51,6 @@ protected:
     std::string config;
 
 private:
-    std::string m_root;
+    TempFolder m_root;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };

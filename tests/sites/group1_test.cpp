@@ -7,6 +7,7 @@
 #include "sites/group1/group1.h"
 #include "sitetest.h"
 #include "support/plainmainview.h"
+#include "support/tempfolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,13 +16,6 @@ namespace {
 
 class Group1Test : public SiteTest {};
 
-std::string TempFolder()
-{
-    char pattern[] = "/tmp/inkreel-sites-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? made : "/tmp";
-}
-
 } // namespace
 
 TEST_F(Group1Test, ExampleAddressesAnalyseAndCollect)
@@ -29,8 +23,8 @@ TEST_F(Group1Test, ExampleAddressesAnalyseAndCollect)
     for (const SiteExample& example : SiteExamples()) {
         if (example.code < 3 || example.code > 6)
             continue;
-        const std::string folder = TempFolder();
-        PlainMainView view(folder);
+        const TempFolder data;
+        PlainMainView view(data.path().string());
         view.ctx.useSampleWeb();
         view.user = "reader01";
         view.password = "secret01";
@@ -47,7 +41,6 @@ TEST_F(Group1Test, ExampleAddressesAnalyseAndCollect)
         for (const std::string& line : view.state().AllLinks)
             pictures.push_back(line.substr(0, line.find("?/")));
         ExpectPictures(pictures);
-        std::filesystem::remove_all(folder);
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 #include "support/sampleweb.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,7 @@ protected:
 
     std::string readConf() const
     {
-        std::ifstream in(confPath());
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return ReadFileBytes(confPath());
     }
 
     TMain& open()

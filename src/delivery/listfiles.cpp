@@ -4,6 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "text/asciicase.h"
 #include "text/trim.h"
 
 namespace {
@@ -18,7 +19,7 @@ std::string CutToUtf8Length(const std::string& gbk, size_t limit)
     std::string cut;
     size_t utf8Size = 0;
     for (size_t i = 0; i < gbk.size();) {
-        const size_t width = (static_cast<unsigned char>(gbk[i]) >= 0x81 && i + 1 < gbk.size()) ? 2 : 1;
+        const size_t width = GbkCharWidth(gbk, i);
         const std::string piece = gbk.substr(i, width);
         const size_t pieceSize = codepage::GbkToUtf8(piece).size();
         if (utf8Size + pieceSize > limit)

@@ -3,19 +3,17 @@
 
 #include "platform/passwordkeeper.h"
 #include "settings/settingsstore.h"
+#include "text/asciicase.h"
 #include "text/trim.h"
 
 namespace {
 
-// A GBK lead byte (0x81 to 0xFE) starts a two-byte character.
+// Characters, not bytes: a Chinese character counts once.
 size_t GbkLength(const std::string& text)
 {
     size_t count = 0;
-    for (size_t i = 0; i < text.size(); ++i, ++count) {
-        auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x81 && byte <= 0xFE && i + 1 < text.size())
-            ++i;
-    }
+    for (size_t i = 0; i < text.size(); i += GbkCharWidth(text, i))
+        ++count;
     return count;
 }
 

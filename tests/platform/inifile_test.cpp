@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -40,6 +41,19 @@ protected:
     std::string path() const { return m_dir + "/test.ini"; }
     void put(const std::string& bytes) const { std::ofstream(path(), std::ios::binary) << bytes; }
     std::string get() const { return ReadFileBytes(path()); }
+    // Runs `write` with files limited to 4096 bytes, so a larger write fails half-way.
+    static void underSmallFileLimit(const std::function<void()>& write)
+    {
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        write();
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    }
+
     // Tells a file replaced by a rename from one left as it was.
     ino_t inode() const
     {
@@ -184,14 +198,8 @@ TEST_F(IniFileTest, BatchWritesInOrderWithOneReplacementOrNone)
     EXPECT_TRUE(before.keyNames("New").empty());
 
     // A batch that cannot be written leaves every key as it was, not only the failing one.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_THROW(ini.writeStrings({{"Main", "c", "4"}, {"Main", "big", std::string(10000, 'x')}}), FileError);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    underSmallFileLimit(
+        [&] { EXPECT_THROW(ini.writeStrings({{"Main", "c", "4"}, {"Main", "big", std::string(10000, 'x')}}), FileError); });
     EXPECT_EQ(ini.readString("Main", "c"), "3");
 }
 
@@ -241,14 +249,7 @@ TEST_F(IniFileTest, ReplacesTheFileWholeOrNotAtAll)
     EXPECT_EQ(folderContent(), std::set<std::string>{"test.ini"});
 
     // A write that fails half-way (here at the file-size limit) leaves the old file alone.
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    EXPECT_THROW(ini.writeString("Main", "key", std::string(10000, 'x')), FileError);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    underSmallFileLimit([&] { EXPECT_THROW(ini.writeString("Main", "key", std::string(10000, 'x')), FileError); });
     EXPECT_EQ(get(), "[Main]\nkey=old\nother=1\n");
     EXPECT_EQ(folderContent(), std::set<std::string>{"test.ini"});
 }

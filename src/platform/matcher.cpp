@@ -159,6 +159,12 @@ Matcher& Matcher::operator=(Matcher&&) noexcept = default;
 void Matcher::setExpression(const std::string& pattern, const std::string& role)
 {
     m_impl->dropGroups();
+    // Scrapers set the same pattern again for every line of a page; compiling it (with JIT) once
+    // is enough.
+    if (m_impl->compiled.valid() && m_impl->expression == pattern) {
+        m_impl->role = role;
+        return;
+    }
     // A pattern that fails to compile leaves no expression behind, so later matches find nothing
     // instead of running the previous pattern on the next input.
     m_impl->compiled = CompiledPattern();

@@ -67,6 +67,23 @@ TEST(Matcher, CaseSwitchRecompilesTheCurrentExpression)
     EXPECT_FALSE(m.exec());
 }
 
+TEST(Matcher, SettingTheSameExpressionAgainStartsAfresh)
+{
+    // Scrapers set the expression again for every line; the kept pattern must behave as new.
+    Matcher m;
+    m.setExpression("<a>(.*?)</a>");
+    m.setInput("<a>1</a>");
+    ASSERT_TRUE(m.exec());
+    m.setExpression("<a>(.*?)</a>");
+    EXPECT_EQ(m.match(1), "") << "groups of the last match are gone";
+    m.setInput("<A>2</A>");
+    EXPECT_FALSE(m.exec());
+    m.setCaseInsensitive(true);
+    m.setExpression("<a>(.*?)</a>");
+    ASSERT_TRUE(m.exec()) << "the case switch still holds";
+    EXPECT_EQ(m.match(1), "2");
+}
+
 TEST(Matcher, GroupsOutsideTheMatchReadEmpty)
 {
     Matcher m;

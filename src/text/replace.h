@@ -1,4 +1,4 @@
-// Plain text replacement as the sites' rules use it (case-sensitive, byte-wise).
+// Plain text replacement as the sites' rules use it: case-sensitive, on whole GBK characters.
 #pragma once
 
 #include <string>
@@ -7,5 +7,5 @@
 bool ReplaceFirst(std::string& text, const std::string& from, const std::string& to);
 // Replaces every occurrence, left to right, without re-examining replaced text.
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
-// ReplaceAll with ASCII letters compared without regard to case.
+// ReplaceAll with stand-alone ASCII letters compared without regard to case.
 void ReplaceAllIgnoringCase(std::string& text, const std::string& from, const std::string& to);

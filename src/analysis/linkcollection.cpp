@@ -7,6 +7,7 @@
 #include "delivery/listfiles.h"
 #include "platform/httpclient.h"
 #include "text/gbk.h"
+#include "text/gbksearch.h"
 #include "text/replace.h"
 #include "text/trim.h"
 
@@ -17,8 +18,8 @@ namespace {
 // The extension with its dot; none when a "\" or ":" follows the last dot.
 std::string Extension(const std::string& name)
 {
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.find_first_of("\\:", dot) != std::string::npos)
+    const size_t dot = GbkFindLast(name, ".");
+    if (dot == kGbkNotFound || GbkFindFirstOf(name, "\\:", dot) != kGbkNotFound)
         return "";
     return name.substr(dot);
 }
@@ -80,7 +81,7 @@ std::string RenamedLink(const std::string& link, const std::string& title, const
 {
     const std::string trimmedTitle = Trim(title);
     const std::string ending = "_" + PageNumberText(index) + Extension(PictureFileName(link));
-    const bool titleInChapter = !trimmedTitle.empty() && chapter.find(trimmedTitle) != std::string::npos;
+    const bool titleInChapter = !trimmedTitle.empty() && GbkContains(chapter, trimmedTitle);
     if (titleInChapter || TitleIsCollectionName(siteCode))
         return link + "?/" + chapter + ending;
     return link + "?/" + trimmedTitle + "_" + chapter + ending;

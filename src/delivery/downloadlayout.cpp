@@ -5,6 +5,7 @@
 #include "delivery/listfiles.h"
 #include "platform/files.h"
 #include "platform/httpclient.h"
+#include "text/gbksearch.h"
 #include "text/trim.h"
 
 #include <cstring>
@@ -19,8 +20,8 @@ std::string RequestAddress(const std::string& line)
 std::optional<std::string> ChapterOfPicture(const std::string& pictureName)
 {
     // Same as the pattern "^(.+)_" on the name: greedy, so up to the last "_".
-    const size_t underscore = pictureName.rfind('_');
-    if (underscore == std::string::npos || underscore == 0)
+    const size_t underscore = GbkFindLast(pictureName, "_");
+    if (underscore == kGbkNotFound || underscore == 0)
         return std::nullopt;
     return pictureName.substr(0, underscore);
 }

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "text/asciicase.h"
+#include "text/gbksearch.h"
 #include "text/trim.h"
 
 namespace {
@@ -35,14 +36,7 @@ std::string CutToUtf8Length(const std::string& gbk, size_t limit)
 
 std::string SafeName(const std::string& text)
 {
-    std::string name = text;
-    for (char bad : {'?', '\\', '/', ':', '*', '<', '>', '|', '"'}) {
-        for (char& c : name) {
-            if (c == bad)
-                c = '_';
-        }
-    }
-    return name;
+    return GbkReplaceChars(text, "?\\/:*<>|\"", '_');
 }
 
 std::string SafeComponent(const std::string& text, size_t reserve)

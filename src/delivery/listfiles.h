@@ -5,7 +5,8 @@
 
 #include <string>
 
-// Replaces each of ? \ / : * < > | " by "_".
+// Replaces each of ? \ / : * < > | " that stands as a character of its own by "_"; the second
+// byte of a Chinese character is left alone.
 std::string SafeName(const std::string& text);
 // A name that stays inside its folder: SafeName, trimmed, with "", "." and ".." made visible
 // names, NUL bytes replaced, and cut so that it plus `reserve` bytes of suffix fit a file

@@ -2,13 +2,14 @@
 #include "delivery/uThunder.h"
 
 #include "platform/codepage.h"
+#include "text/gbksearch.h"
 
 std::string Thunder::TaskComment(const std::string& name)
 {
-    const size_t folderEnd = name.find_last_of("\\:");
-    std::string file = folderEnd == std::string::npos ? name : name.substr(folderEnd + 1);
-    const size_t dot = file.rfind('.');
-    if (dot != std::string::npos)
+    const size_t folderEnd = GbkFindLastOf(name, "\\:");
+    std::string file = folderEnd == kGbkNotFound ? name : name.substr(folderEnd + 1);
+    const size_t dot = GbkFindLast(file, ".");
+    if (dot != kGbkNotFound)
         file.erase(dot);
     return file;
 }

@@ -4,6 +4,7 @@
 #include "analysis/scandriver.h"
 #include "text/asciicase.h"
 #include "text/gbk.h"
+#include "text/gbksearch.h"
 
 #include <algorithm>
 
@@ -47,25 +48,10 @@ void DefaultFavoriteOrder(std::vector<FavoriteItem>& items)
     SortFavorites(items, 6, false);
 }
 
-namespace {
-
-// True when `part` occurs in `text` at a character boundary, so it never matches the end of one
-// Chinese character together with the start of the next.
-bool ContainsText(const std::string& text, const std::string& part)
-{
-    for (size_t i = 0; i + part.size() <= text.size(); i += GbkCharWidth(text, i)) {
-        if (text.compare(i, part.size(), part) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 void FilterFavorites(std::vector<FavoriteItem>& items, const std::string& filter)
 {
     const std::string wanted = GbkAsciiLower(filter);
-    std::erase_if(items, [&](const FavoriteItem& item) { return !ContainsText(GbkAsciiLower(item.title), wanted); });
+    std::erase_if(items, [&](const FavoriteItem& item) { return !GbkContains(GbkAsciiLower(item.title), wanted); });
 }
 
 std::string FavoriteTip(const FavoriteItem& item)

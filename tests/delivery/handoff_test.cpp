@@ -136,7 +136,8 @@ TEST_F(HandOffTest, ThunderGetsNineArgumentsPerLinkBetweenCancelAndCommit)
 TEST(ThunderTaskComment, LosesFolderAndLastExtensionOnly)
 {
     const std::pair<std::string, std::string> rows[] = {
-        {"a.b.jpg", "a.b"}, {"T_C_0001", "T_C_0001"}, {".jpg", ""}, {"d:\\x\\p.q.png", "p.q"}};
+        {"a.b.jpg", "a.b"}, {"T_C_0001", "T_C_0001"}, {".jpg", ""}, {"d:\\x\\p.q.png", "p.q"},
+        {Gbk("d:\\x\\淺草.jpg"), Gbk("淺草")}}; // the second byte of 淺 is a backslash
     for (const auto& [name, comment] : rows)
         EXPECT_EQ(Thunder::TaskComment(name), comment) << name;
 }

@@ -27,6 +27,8 @@ TEST(SafeName, ReplacesTheNineCharacters)
     EXPECT_EQ(SafeName("A/B:C?"), "A_B_C_");
     EXPECT_EQ(SafeName("a\\b*c<d>e|f\"g"), "a_b_c_d_e_f_g");
     EXPECT_EQ(SafeName(" keep . spaces "), " keep . spaces ");
+    // The second bytes of 東 (7C "|"), 淺 (5C "\\") and 億 (7C) are not characters of their own.
+    EXPECT_EQ(SafeName(Gbk("東京|淺草\\億萬")), Gbk("東京_淺草_億萬"));
 }
 
 TEST(SafeComponent, StaysInsideItsFolder)

@@ -6,6 +6,7 @@
 #include "analysis/hosts.h"
 #include "platform/codepage.h"
 #include "text/gbk.h"
+#include "text/gbksearch.h"
 #include "text/hextext.h"
 #include "text/replace.h"
 #include "text/trim.h"
@@ -81,8 +82,8 @@ bool ReadPicturePage(ScraperContext& ctx, const PageLayout& layout, const std::s
     const std::string path = matcher.match(layout.path);
     const std::string first = Trim(matcher.match(layout.first));
     const std::string second = Trim(matcher.match(layout.second));
-    const size_t scheme = path.find("://");
-    const std::string base = (scheme != std::string::npos && scheme > 0)
+    const size_t scheme = GbkFind(path, "://");
+    const std::string base = (scheme != kGbkNotFound && scheme > 0)
                                  ? path
                                  : "http://" + state.Site5PictureServer + "/" + path;
     state.PageLinks.push_back(base + first);

@@ -3,6 +3,7 @@
 
 #include "analysis/frame.h"
 #include "platform/codepage.h"
+#include "text/gbksearch.h"
 #include "text/replace.h"
 #include "text/split.h"
 #include "text/trim.h"
@@ -17,8 +18,8 @@ void ReadCells(ScraperContext& ctx, const std::string& page, const std::string& 
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
     // A page that merely begins with the words is not one of the "return opw" pages.
-    const size_t opw = page.find("return opw");
-    const char* chapterPattern = (opw != std::string::npos && opw > 0) ? "site4.chapterA" : "site4.chapterB";
+    const size_t opw = GbkFind(page, "return opw");
+    const char* chapterPattern = (opw != kGbkNotFound && opw > 0) ? "site4.chapterA" : "site4.chapterB";
 
     for (const std::string& cell : SplitText(page, "<td")) {
         ctx.processMessages();

@@ -4,6 +4,7 @@
 #include "analysis/linkcollection.h"
 #include "analysis/scandriver.h"
 #include "analysis/sitetable.h"
+#include "delivery/downloadlayout.h"
 #include "sites/group1/group1.h"
 #include "sitetest.h"
 #include "support/plainmainview.h"
@@ -41,6 +42,55 @@ TEST_F(Group1Test, ExampleAddressesAnalyseAndCollect)
         for (const std::string& line : view.state().AllLinks)
             pictures.push_back(line.substr(0, line.find("?/")));
         ExpectPictures(pictures);
+    }
+}
+
+// Traditional characters whose second GBK byte is "\\" (淺) or "|" (東, 億) come through the
+// analysis, the picture names and the folders whole.
+TEST_F(Group1Test, TraditionalCharactersStayWhole)
+{
+    struct Row {
+        const char* address;
+        const char* title;
+        const char* info;
+        TextList names; // newest first
+        const char* firstPicture; // name of the oldest chapter's first picture on its server, or ""
+    };
+    const Row rows[] = {
+        {"http://www.manhua3.test/comic/tokyo/", "東京淺草", "现连载中第3话",
+         GbkList({"第3話 億萬", "第2話 淺草", "第1話 東京"}), ""},
+        {"http://www.comic4b.test/type.aspx?id=5", "東方億萬", "連載中", GbkList({"第2話 淺草", "第1話 東京"}), ""},
+        {"http://www.manhua5.test/comic/1207/", "東京淺草", "未知", GbkList({"第2卷 淺草", "第1卷 東京"}),
+         "東001.jpg"},
+        {"http://www.comic6.test/comic/55/", "淺草東京", "連載中", GbkList({"第2回 億萬", "第1回 淺草"}), ""},
+    };
+    for (const Row& row : rows) {
+        const TempFolder data;
+        PlainMainView view(data.path().string());
+        view.ctx.useSampleWeb();
+        view.user = "reader01";
+        view.password = "secret01";
+        view.url = row.address;
+        RunAnalysis(view);
+        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
+        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
+        ASSERT_EQ(view.lst, row.names) << row.address;
+
+        const int oldest = static_cast<int>(view.lst.size()) - 1;
+        view.tickChapter(oldest);
+        CollectLinks(view);
+        const TextList& links = view.state().AllLinks;
+        ASSERT_GE(links.size(), 3u) << row.address;
+        const std::string chapter = view.lst.back();
+        const std::string first = links.front().substr(0, links.front().find("?/"));
+        if (*row.firstPicture)
+            EXPECT_EQ(first.substr(first.rfind('/') + 1), Gbk(row.firstPicture)) << row.address;
+        ExpectPictures({first});
+
+        DownloadLayout layout("/save/", view.title());
+        const PicturePlace place = layout.place(links.front());
+        EXPECT_EQ(place.folder, "/save/down/" + view.title() + "/" + view.title() + "_" + chapter) << row.address;
+        EXPECT_EQ(place.file, view.title() + "_" + chapter + "_0001.jpg") << row.address;
     }
 }
 

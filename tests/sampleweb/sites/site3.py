@@ -7,7 +7,8 @@
                                                    site3.serverjs = first (default) | second | none
                                                    picks the shape (none: neither pattern matches)
 /manhua/<key>/<k>.html                             chapter page: hex-encoded picture paths (hero:
-                                                   gzip-compressed UTF-8; jianghu: plain GBK)
+                                                   gzip-compressed UTF-8; jianghu, tokyo: plain GBK)
+                                                   tokyo has traditional names and state
 pic.manhua3.test/<key>/<k>/<nn>.jpg                the pictures
 """
 
@@ -23,6 +24,10 @@ COMICS = {
                   [f"第{k:02d}话" for k in range(1, 13)]),
     "jianghu": Comic(3, "jianghu", "漫画江湖漫画", "", "2023-11-20",
                      ["第1回 出山", "第2回 下山", "第3回 论剑"]),
+    # Traditional characters whose second byte in GBK is "\\" (淺) or "|" (東, 億); the bytes of
+    # 至 also stand across 现连.
+    "tokyo": Comic(3, "tokyo", "東京淺草漫画", "现连载至第3话", "2024-06-01",
+                   ["第1話 東京", "第2話 淺草", "第3話 億萬"]),
 }
 
 site = Site(MAIN, HOSTS["Site3Second"])

@@ -4,6 +4,7 @@
                     links, 12 chapters (301..312), plus a "related" cell in the
                     other link shape that must not be read as a chapter
 /type.aspx?id=7     index without "return opw", Chinese title and chapters (701..703)
+/type.aspx?id=5     traditional title and chapters (501, 502)
 /type.aspx?id=9     comic 7's index beginning with the text "return opw" (so still the plain shape)
 /display.aspx?id=N  chapter page on the line hosts; one '<span class="pic" title="TOKEN">' line per
                     picture. Without the login cookie "bhfmju=Name=<user>&Pw=<md5 of password>"
@@ -28,6 +29,8 @@ NETCOM = HOSTS["Site4NetcomHost"]
 COMICS = {
     3: Comic(4, "3", "Star Voyage", "连载中", "2024-04-12", [f"Episode {k}" for k in range(1, 13)]),
     7: Comic(4, "7", "三国演义", "完结", "2022-12-31", ["第一卷 桃园", "第二卷 赤壁", "第三卷 五丈原"]),
+    # Traditional characters whose second byte in GBK is "\\" (淺) or "|" (東, 億).
+    5: Comic(4, "5", "東方億萬", "連載中", "2024-06-02", ["第1話 東京", "第2話 淺草"]),
 }
 COMICS[9] = COMICS[7]
 

@@ -10,6 +10,7 @@
                              picks the field order and separator; the relay's "getstate" answer
                              (relay.py, state site5.state = default | alt | none) describes them.
                              State site5.down = 1: every page answers 503 after 30 ms.
+comic 1207 has traditional names; its pictures are named 東<nnn>.jpg and 億淺<nnn>.jpg
 img-<line>.manhua5.test/<id>/<vol>/<nnn>.jpg  the pictures
 """
 
@@ -25,6 +26,9 @@ COMICS = {
     "1205": Comic(5, "1205", "远洋航海记", "", "2024-03-08",
                   [f"第{k}卷" for k in range(1, 11)], pages=lambda k: 4 + k % 2),
     "1206": Comic(5, "1206", "山海奇谈", "", "2021-07-15", ["上卷", "中卷", "下卷"], pages=lambda k: 3),
+    # Traditional title, volumes and picture names whose second byte in GBK is "|" (東, 億), the
+    # separator of the pages' field list, or "\\" (淺).
+    "1207": Comic(5, "1207", "東京淺草", "", "2024-06-04", ["第1卷 東京", "第2卷 淺草"], pages=lambda k: 4),
 }
 
 site = Site(MAIN)
@@ -79,6 +83,9 @@ def fields(comic, k, n, line):
         second = second or f"{n:03d}.jpg"
     else:
         path = f"{comic.key}/{volume(k)}/"
+    if comic.key == "1207":
+        return {"pic": "pic", "v2": "v2", "end": "end", "path": path, "page": str(n), "count": str(count),
+                "first": f"東{n:03d}.jpg", "second": f"億淺{n + 1:03d}.jpg" if second else ""}
     return {"pic": "pic", "v2": "v2", "end": "end", "path": path, "page": str(n), "count": str(count),
             "first": f"{n:03d}.jpg", "second": second}
 
@@ -108,7 +115,7 @@ def page(req, comic_id, k, n):
     return Response(body=body, charset="gbk")
 
 
-@pictures.route(r"/(\d+/vol\d+/\d+\.jpg)")
+@pictures.route(r"/(\d+/vol\d+/[^/]+\.jpg)")
 def picture_file(req, path):
     return picture(f"{req.host}/{path}")
 

@@ -3,6 +3,7 @@
 /comic/88/          index with "return opw" links, 10 chapters (8801..8810), newest first
                     (as on every index of the site)
 /comic/66/          index with plain links, Chinese title and chapters (6601..6603)
+/comic/55/          the same with traditional title and chapters (5501, 5502)
 /display.aspx?id=N  chapter page on a line host: one '<span class="pic" title="%uXXXX...">' line per
                     picture, the link %u-escaped and pointing at the same line host
 /pic/<N>/<nn>.jpg   the pictures
@@ -16,6 +17,8 @@ LINE_HOSTS = (HOSTS["Site6Telecom"], HOSTS["Site6Netcom"])
 COMICS = {
     88: Comic(6, "88", "Moon Garden", "连载中", "2024-02-02", [f"Chapter {k}" for k in range(1, 11)]),
     66: Comic(6, "66", "西游新记", "完结", "2020-01-09", ["第一回 石猴", "第二回 拜师", "第三回 大闹"]),
+    # Traditional characters whose second byte in GBK is "\\" (淺) or "|" (東, 億).
+    55: Comic(6, "55", "淺草東京", "連載中", "2024-06-03", ["第1回 淺草", "第2回 億萬"]),
 }
 
 site = Site("www." + HOSTS["Site6Domain"], HOSTS["Site6Domain"])

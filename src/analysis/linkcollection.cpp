@@ -9,11 +9,15 @@
 #include "text/gbk.h"
 #include "text/gbksearch.h"
 #include "text/replace.h"
+#include "text/safename.h"
 #include "text/trim.h"
 
 #include <algorithm>
 
 namespace {
+
+// Room left in a picture's name for the suffix a writer adds while the file is incomplete.
+constexpr size_t kSuffixRoom = 16;
 
 // The extension with its dot; none when a "\" or ":" follows the last dot.
 std::string Extension(const std::string& name)
@@ -82,9 +86,14 @@ std::string RenamedLink(const std::string& link, const std::string& title, const
     const std::string trimmedTitle = Trim(title);
     const std::string ending = "_" + PageNumberText(index) + Extension(PictureFileName(link));
     const bool titleInChapter = !trimmedTitle.empty() && GbkContains(chapter, trimmedTitle);
-    if (titleInChapter || TitleIsCollectionName(siteCode))
-        return link + "?/" + chapter + ending;
-    return link + "?/" + trimmedTitle + "_" + chapter + ending;
+    // Each part is made a name of its own before the join: a "/" in a chapter would otherwise
+    // start the file name after it, and chapters would overwrite each other's pictures. The cut
+    // keeps the page number, so a long name never gives every page the same file.
+    std::string stem = SafeName(chapter);
+    if (!titleInChapter && !TitleIsCollectionName(siteCode))
+        stem = CutName(SafeName(trimmedTitle), kNameMax / 2) + "_" + stem;
+    const size_t endingRoom = std::min(ending.size() * 3 / 2, kNameMax / 2);
+    return link + "?/" + CutName(stem, kNameMax - kSuffixRoom - endingRoom) + ending;
 }
 
 bool AnyChapterTicked(MainView& view)

@@ -2,10 +2,10 @@
 #include "delivery/downloadlayout.h"
 
 #include "analysis/linkcollection.h"
-#include "delivery/listfiles.h"
 #include "platform/files.h"
 #include "platform/httpclient.h"
 #include "text/gbksearch.h"
+#include "text/safename.h"
 #include "text/trim.h"
 
 #include <cstring>

@@ -1,17 +1,9 @@
-// List files for download managers, the clipboard text, and file names made from page texts.
+// List files for download managers and the clipboard text.
 #pragma once
 
 #include "analysis/sharedstate.h"
 
 #include <string>
-
-// Replaces each of ? \ / : * < > | " that stands as a character of its own by "_"; the second
-// byte of a Chinese character is left alone.
-std::string SafeName(const std::string& text);
-// A name that stays inside its folder: SafeName, trimmed, with "", "." and ".." made visible
-// names, NUL bytes replaced, and cut so that it plus `reserve` bytes of suffix fit a file
-// system name (255 bytes in UTF-8).
-std::string SafeComponent(const std::string& text, size_t reserve = 0);
 
 // Every line followed by CR LF, in the list-file and clipboard format.
 std::string LinkLinesText(const TextList& lines);

@@ -1,5 +1,6 @@
 // Picture file names given by auto-rename.
 #include "analysis/linkcollection.h"
+#include "platform/codepage.h"
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>
@@ -46,12 +47,28 @@ TEST(RenamedLink, Table)
         {"http://h.x/p:8080", "T", "C", 3, 0, "http://h.x/p:8080?/T_C_0001"},
         // An empty title still gives the leading "_".
         {"http://h/p/1.png", "", "C", 3, 0, "http://h/p/1.png?/_C_0001.png"},
-        // A "/" in the title: only what follows the last "/" of the line counts as the name.
-        {"http://h/p/1.png", "A/B", "C", 3, 0, "http://h/p/1.png?/A/B_C_0001.png"},
+        // Title and chapter become names of their own before the join, so a "/" or a line break
+        // never cuts the name or adds a line.
+        {"http://h/p/1.png", "A/B", "C", 3, 0, "http://h/p/1.png?/A_B_C_0001.png"},
+        {"http://h/p/1.png", "T", "第1卷/第1话", 3, 0, "http://h/p/1.png?/T_第1卷_第1话_0001.png"},
+        {"http://h/p/1.png", "T", "C\r\nhttp://x/", 3, 0, "http://h/p/1.png?/T_C__http___x__0001.png"},
     };
     for (const Row& row : rows) {
         const std::string line = RenamedLink(Gbk(row.link), Gbk(row.title), Gbk(row.chapter), row.site, row.index);
         EXPECT_EQ(line, Gbk(row.expected)) << row.expected;
     }
-    EXPECT_EQ(PictureFileName(RenamedLink("http://h/p/1.png", "A/B", "C", 3, 0)), "B_C_0001.png");
+    EXPECT_EQ(PictureFileName(RenamedLink("http://h/p/1.png", "A/B", "C", 3, 0)), "A_B_C_0001.png");
+
+    // Names too long for a file keep their page number and stay apart.
+    std::string longTitle, longChapter;
+    for (int i = 0; i < 90; ++i) {
+        longTitle += Gbk("漫");
+        longChapter += Gbk("话");
+    }
+    const std::string first = PictureFileName(RenamedLink("http://h/1.jpg", longTitle, longChapter, 3, 0));
+    const std::string second = PictureFileName(RenamedLink("http://h/2.jpg", longTitle, longChapter, 3, 1));
+    EXPECT_EQ(first.substr(first.size() - 9), "_0001.jpg");
+    EXPECT_EQ(second.substr(second.size() - 9), "_0002.jpg");
+    EXPECT_LE(codepage::GbkToUtf8(first).size(), 255u - 16u);
+    EXPECT_NE(first.find(Gbk("漫_话")), std::string::npos) << "both parts keep a share of the name";
 }

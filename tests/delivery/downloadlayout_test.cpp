@@ -1,8 +1,11 @@
 // Request addresses and picture places of the built-in downloader.
+#include "analysis/linkcollection.h"
 #include "delivery/downloadlayout.h"
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 TEST(RequestAddress, DropsEverythingFromTheFirstQuestionMarkAtTheSixthByteOn)
 {
@@ -48,4 +51,20 @@ TEST(DownloadLayout, ChapterlessNamesKeepThePreviousChapter)
     EXPECT_EQ(layout.place("http://h/b.jpg").path(), "/save/down/T/T_C/b.jpg");
     layout.dropChapter();
     EXPECT_EQ(layout.place("http://h/c.jpg").path(), "/save/down/T/c.jpg");
+}
+
+TEST(DownloadLayout, ChaptersWithASlashKeepTheirOwnFoldersAndFiles)
+{
+    DownloadLayout layout("/save/", Gbk("海贼"));
+    std::set<std::string> paths;
+    for (const char* chapter : {"第1卷/第1话", "第2卷/第1话"}) {
+        for (int page = 0; page < 2; ++page) {
+            const std::string line = RenamedLink("http://h/" + std::to_string(page) + ".jpg", Gbk("海贼"),
+                                                 Gbk(chapter), 3, page);
+            const std::string path = layout.place(line).path();
+            EXPECT_EQ(path.rfind(Gbk("/save/down/海贼/海贼_"), 0), 0u) << path;
+            paths.insert(path);
+        }
+    }
+    EXPECT_EQ(paths.size(), 4u) << "four pictures, four files";
 }

@@ -22,35 +22,6 @@ protected:
 
 } // namespace
 
-TEST(SafeName, ReplacesTheNineCharacters)
-{
-    EXPECT_EQ(SafeName("A/B:C?"), "A_B_C_");
-    EXPECT_EQ(SafeName("a\\b*c<d>e|f\"g"), "a_b_c_d_e_f_g");
-    EXPECT_EQ(SafeName(" keep . spaces "), " keep . spaces ");
-    // The second bytes of 東 (7C "|"), 淺 (5C "\\") and 億 (7C) are not characters of their own.
-    EXPECT_EQ(SafeName(Gbk("東京|淺草\\億萬")), Gbk("東京_淺草_億萬"));
-}
-
-TEST(SafeComponent, StaysInsideItsFolder)
-{
-    const std::pair<std::string, std::string> rows[] = {
-        {"..", "___"}, {".", "__"}, {"", "_"}, {"  ", "_"}, {" ../.. ", ".._.."},
-        {std::string("a\0b", 3), "a_b"}, {" Title ", "Title"},
-    };
-    for (const auto& [in, out] : rows)
-        EXPECT_EQ(SafeComponent(in), out) << in;
-
-    // A very long Chinese name is cut at a character boundary to fit a file name.
-    std::string longName;
-    for (int i = 0; i < 200; ++i)
-        longName += Gbk("漫");
-    const std::string cut = SafeComponent(longName, 4);
-    const std::string utf8 = codepage::GbkToUtf8(cut);
-    EXPECT_LE(utf8.size() + 4, 255u);
-    EXPECT_EQ(codepage::Utf8ToGbk(utf8), cut);
-    EXPECT_GT(cut.size(), 100u);
-}
-
 TEST_F(ListFilesTest, MergedFileNamedFromTheTitleWithCrLfAfterEveryLine)
 {
     WriteMergedList(m_root, " A/B:C? ", {"http://h/1.jpg", "http://h/2.jpg"});

@@ -49,6 +49,10 @@ void CollectChapter(MainView& view, int j)
     SharedState& state = view.state();
     if (ChapterScraperFn scraper = FindChapterScraper(state.SiteCode))
         scraper(view, state.ChapterUrls.at(static_cast<size_t>(j)));
+    // A link is one line of a list file: a line break decoded from a page must not add another.
+    for (std::string& link : state.PageLinks)
+        link = WithoutControlCharacters(link);
+    std::erase_if(state.PageLinks, [](const std::string& link) { return link.empty(); });
     const std::string chapter = Trim(view.chapterText(j));
     if (view.renameOn()) {
         for (size_t i = 0; i < state.PageLinks.size(); ++i) {

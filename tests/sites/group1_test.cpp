@@ -5,11 +5,13 @@
 #include "analysis/scandriver.h"
 #include "analysis/sitetable.h"
 #include "delivery/downloadlayout.h"
+#include "delivery/listfiles.h"
 #include "sites/group1/group1.h"
 #include "sitetest.h"
 #include "support/plainmainview.h"
 #include "support/tempfolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -145,4 +147,23 @@ TEST_F(Group1Test, ControlHookAddsChapters)
         ASSERT_FALSE(fresh.shared.ChapterNames.empty()) << row.address;
         EXPECT_EQ(fresh.shared.ChapterNames.front(), Gbk(row.newest)) << row.address;
     }
+}
+
+TEST_F(Group1Test, LineBreaksDecodedFromAPageNeverAddALine)
+{
+    sampleWeb().set("site3.crlf", "1");
+    const TempFolder data;
+    PlainMainView view(data.path().string());
+    view.ctx.useSampleWeb();
+    view.url = "http://www.manhua3.test/comic/jianghu/";
+    RunAnalysis(view);
+    view.tickChapter(static_cast<int>(view.lst.size()) - 1);
+    CollectLinks(view);
+
+    const TextList& links = view.state().AllLinks;
+    ASSERT_FALSE(links.empty());
+    for (const std::string& line : links)
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    const std::string text = LinkLinesText(links);
+    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')), links.size());
 }

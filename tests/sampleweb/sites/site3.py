@@ -9,6 +9,8 @@
 /manhua/<key>/<k>.html                             chapter page: hex-encoded picture paths (hero:
                                                    gzip-compressed UTF-8; jianghu, tokyo: plain GBK)
                                                    tokyo has traditional names and state
+                                                   State site3.crlf = 1 hides a line break and a
+                                                   second address in each chapter's first path
 pic.manhua3.test/<key>/<k>/<nn>.jpg                the pictures
 """
 
@@ -80,8 +82,12 @@ def server_js(req):
 def chapter_page(comic, k):
     lines = [f'<html><head><title>{comic.title} {comic.chapter_names()[k - 1]}</title></head><body>',
              "<script>var pics = [];"]
+    with lock:
+        crlf = state.get("site3.crlf") == "1"
     for n in range(1, comic.pages(k) + 1):
         path = f"{comic.key}/{k}/{n:02d}.jpg"
+        if crlf and n == 1:
+            path += f"\r\nhttp://{HOSTS['Site3Second']}/planted.jpg"
         lines.append(f'pics.push("{path.encode().hex().upper()}");')
     lines.append("</script></body></html>")
     return "\n".join(lines)

@@ -5,7 +5,7 @@
 
 #include "analysis/patterntable.h"
 #include "crypto/DES.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The edge between the program's GBK texts and the widgets' Unicode strings.
 #pragma once
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 #include <QString>
 

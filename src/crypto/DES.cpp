@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "text/hexdigit.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "analysis/linkcollection.h"
 #include "delivery/downloadlayout.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "platform/files.h"
 #include "platform/httpclient.h"
 #include "text/gbk.h"

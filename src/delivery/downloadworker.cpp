@@ -2,8 +2,8 @@
 #include "delivery/downloadworker.h"
 
 #include "analysis/linkcollection.h"
-#include "platform/codepage.h"
-#include "platform/errors.h"
+#include "text/codepage.h"
+#include "text/errors.h"
 #include "platform/files.h"
 #include "text/gbk.h"
 

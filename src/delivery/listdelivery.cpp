@@ -3,8 +3,8 @@
 
 #include "analysis/linkcollection.h"
 #include "delivery/listfiles.h"
-#include "platform/codepage.h"
-#include "platform/errors.h"
+#include "text/codepage.h"
+#include "text/errors.h"
 #include "text/gbk.h"
 
 namespace {

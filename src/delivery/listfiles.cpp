@@ -1,8 +1,8 @@
 // List files and the names they are written under.
 #include "delivery/listfiles.h"
 
-#include "platform/codepage.h"
-#include "platform/errors.h"
+#include "text/codepage.h"
+#include "text/errors.h"
 #include "platform/files.h"
 #include "text/safename.h"
 

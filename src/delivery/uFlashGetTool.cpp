@@ -1,7 +1,7 @@
 // FlashGet hand-off: one "AddUrlList" call with the referer and the link entries.
 #include "delivery/uFlashGetTool.h"
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 // Thunder hand-off: one task per link between a cancel and a commit.
 #include "delivery/uThunder.h"
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "text/gbksearch.h"
 
 std::string Thunder::TaskComment(const std::string& name)

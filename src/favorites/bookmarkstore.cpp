@@ -2,7 +2,7 @@
 #include "favorites/bookmarkstore.h"
 
 #include "analysis/sitetable.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "platform/inifile.h"
 #include "text/gbk.h"
 #include "text/replace.h"

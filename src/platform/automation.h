@@ -2,7 +2,7 @@
 // for late-bound automation of outside download managers.
 #pragma once
 
-#include "platform/errors.h"
+#include "text/errors.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,8 +1,8 @@
 // File-system operations used by the settings, favorites and deliveries.
 #include "platform/files.h"
 
-#include "platform/codepage.h"
-#include "platform/errors.h"
+#include "text/codepage.h"
+#include "text/errors.h"
 
 #include <atomic>
 #include <cerrno>

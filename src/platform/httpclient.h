@@ -1,7 +1,7 @@
 // HTTP client over libcurl, used as the page client and as the download client.
 #pragma once
 
-#include "platform/errors.h"
+#include "text/errors.h"
 
 #include <atomic>
 #include <cstdint>

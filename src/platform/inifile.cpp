@@ -1,8 +1,8 @@
 // Own reader and writer of INI-shaped files, keeping the rules of the classic private-profile routines.
 #include "platform/inifile.h"
 
-#include "platform/codepage.h"
-#include "platform/errors.h"
+#include "text/codepage.h"
+#include "text/errors.h"
 #include "platform/files.h"
 #include "text/asciicase.h"
 

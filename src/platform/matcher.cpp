@@ -10,7 +10,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/errors.h"
+#include "text/errors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The session's password keeper in front of the secret store.
 #include "platform/passwordkeeper.h"
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "platform/secretstore.h"
 
 PasswordKeeper::PasswordKeeper(SecretStore* store) : m_store(store) {}

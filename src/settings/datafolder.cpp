@@ -1,7 +1,7 @@
 // The data folder, the default save folder and the legacy settings move on Linux.
 #include "settings/datafolder.h"
 
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "settings/settingsstore.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 // The settings steps of start-up, in the order the window relies on.
 #include "settings/settingsstartup.h"
 
-#include "platform/codepage.h"
-#include "platform/errors.h"
+#include "text/codepage.h"
+#include "text/errors.h"
 #include "platform/passwordkeeper.h"
 #include "settings/datafolder.h"
 #include "settings/settingsstore.h"

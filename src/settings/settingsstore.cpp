@@ -1,8 +1,8 @@
 // Loading and saving the settings file key by key.
 #include "settings/settingsstore.h"
 
-#include "platform/codepage.h"
-#include "platform/errors.h"
+#include "text/codepage.h"
+#include "text/errors.h"
 #include "platform/inifile.h"
 #include "text/trim.h"
 

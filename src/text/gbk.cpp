@@ -1,7 +1,7 @@
 // GBK form of the program's own UTF-8 texts.
 #include "text/gbk.h"
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 std::string Gbk(std::string_view utf8)
 {

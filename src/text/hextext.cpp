@@ -3,8 +3,8 @@
 
 #include <climits>
 
-#include "platform/codepage.h"
-#include "platform/errors.h"
+#include "text/codepage.h"
+#include "text/errors.h"
 #include "text/hexdigit.h"
 
 namespace {

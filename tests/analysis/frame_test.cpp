@@ -1,6 +1,6 @@
 // The scrapers' shared steps against the sample-site server.
 #include "analysis/frame.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "support/plaincontext.h"
 #include "support/sampleweb.h"
 

@@ -1,6 +1,6 @@
 // Picture file names given by auto-rename.
 #include "analysis/linkcollection.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>

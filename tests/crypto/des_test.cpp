@@ -6,7 +6,7 @@
 
 #include "crypto/DES.h"
 #include "hexbytes.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 
 using namespace std::string_literals;
 

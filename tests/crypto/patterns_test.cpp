@@ -3,7 +3,7 @@
 
 #include "analysis/patterns.h"
 #include "crypto/DES.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // List files: names, format, and names that must stay inside their folder.
 #include "delivery/listfiles.h"
-#include "platform/errors.h"
-#include "platform/codepage.h"
+#include "text/errors.h"
+#include "text/codepage.h"
 #include "support/tempfolder.h"
 #include "text/gbk.h"
 

@@ -1,5 +1,5 @@
 // Tests of the INI file reader and writer: lookup rules, read limits, line order, encodings, safe replace.
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "platform/inifile.h"
 #include "support/tempfolder.h"
 

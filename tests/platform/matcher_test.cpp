@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "platform/matcher.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Where the files live, the default save folder and the legacy settings move.
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "settings/datafolder.h"
 #include "tempenv.h"
 

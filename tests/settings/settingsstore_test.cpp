@@ -1,5 +1,5 @@
 // Loading, saving and applying the settings file.
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "platform/passwordkeeper.h"
 #include "settings/applysettings.h"
 #include "settings/settingsstore.h"

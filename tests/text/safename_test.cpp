@@ -1,5 +1,5 @@
 // Names made from page texts: cleaned to stay in their folder, cut to fit a file name.
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "text/gbk.h"
 #include "text/safename.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "text/asciicase.h"
 #include "text/gbk.h"
 #include "text/texthelpers.h"

@@ -2,7 +2,7 @@
 #include "windowtesting.h"
 
 #include "analysis/hosts.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 
 #include <QListWidget>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // Pictures of every tab for looking at the window; runs only when INKREEL_SHOTS_DIR names a folder.
 #include "windowtesting.h"
 
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "sites/group1/twins.h"
 #include "text/replace.h"
 #include "text/trim.h"

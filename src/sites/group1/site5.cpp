@@ -4,7 +4,7 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "text/gbk.h"
 #include "text/gbksearch.h"
 #include "text/hextext.h"

@@ -2,7 +2,7 @@
 #include "sites/group1/twins.h"
 
 #include "analysis/frame.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 #include "text/gbksearch.h"
 #include "text/replace.h"
 #include "text/split.h"

@@ -1,5 +1,5 @@
 // Code-page conversions between GBK and UTF-8 / UTF-16LE on glibc iconv.
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 #include <iconv.h>
 
@@ -8,7 +8,7 @@
 #include <functional>
 #include <utility>
 
-#include "platform/errors.h"
+#include "text/errors.h"
 
 namespace codepage {
 namespace {

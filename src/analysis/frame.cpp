@@ -24,6 +24,18 @@ ScraperGuard::~ScraperGuard()
     }
 }
 
+void RunScraper(ScraperContext& ctx, void (*scraper)(ScraperContext&, const std::string&), const std::string& address)
+{
+    ScraperGuard guard(ctx);
+    scraper(ctx, address);
+}
+
+void EnsureTrailingSlash(std::string& address)
+{
+    if (address.empty() || address.back() != '/')
+        address += '/';
+}
+
 bool SingleFetch(ScraperContext& ctx, const std::string& url, std::string& body)
 {
     HttpClient& client = ctx.pageClient();

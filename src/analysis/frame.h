@@ -14,7 +14,7 @@ namespace frame {
 
 // Puts the page client and the matcher back as every scraper must leave them (HTTP/1.0 with
 // "Connection: close", no redirects, no Referer, case-sensitive matching), however the scraper
-// ends, an exception included. Each ListScraper and ChapterScraper holds one for its whole run.
+// ends, an exception included. The drivers hold one around every scraper call (RunScraper).
 class ScraperGuard {
 public:
     explicit ScraperGuard(ScraperContext& ctx) : m_ctx(ctx) {}
@@ -25,6 +25,12 @@ public:
 private:
     ScraperContext& m_ctx;
 };
+
+// Runs a site's scraper under a ScraperGuard: how every driver calls one.
+void RunScraper(ScraperContext& ctx, void (*scraper)(ScraperContext&, const std::string&), const std::string& address);
+
+// Set-up step: a "/" at the end of the address unless one is there.
+void EnsureTrailingSlash(std::string& address);
 
 // One GET after dropping a kept connection. False when it failed: the scraper returns at once.
 bool SingleFetch(ScraperContext& ctx, const std::string& url, std::string& body);

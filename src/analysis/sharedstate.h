@@ -25,21 +25,14 @@ struct SharedState {
     TextList ChapterUrls;  // parallel to ChapterNames
     TextList PageLinks;    // picture links of one chapter
     TextList AllLinks;     // link lines of every ticked chapter, the input of every delivery
-    TextList PictureServers;
 
-    bool LstMark = false;   // the list-file button started the current link collection
     std::string LastUrl;    // trimmed address of the analysis that stands; "" when none
     std::string CtcPrefix;  // telecom picture-server prefix of the current chapter
     std::string CncPrefix;  // netcom picture-server prefix of the current chapter
     std::string CtcServer;  // kept once fetched
     std::string CncServer;
     std::string PictureCookie;
-    std::string Site8Referer;
     std::string Site5PictureServer;
     std::string Site5HostPrefix;
-    std::string PictureServerText; // "|"-separated server prefixes
-    int DownloadIndex = 0;
-    long long DownloadSize = 0;
     bool InFavorites = false;
-    int SavedHeight = 0;
 };

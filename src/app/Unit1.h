@@ -1,7 +1,7 @@
 // TMain: the program's one window; it owns the controls, the shared state and the page client.
 #pragma once
 
-#include "analysis/mainview.h"
+#include "drivers/mainview.h"
 #include "delivery/downloadworker.h"
 #include "favorites/bookmarkstore.h"
 #include "analysis/sharedstate.h"
@@ -76,8 +76,8 @@ public:
     std::string updateText() const override;
     void setStatus(const std::string& text, StatusColour colour) override;
     bool mainTabSelected() const override;
-    void setFailTimer(bool running) override;
-    void showExpanded() override;
+    void analysisBegins() override;
+    void analysisEnds(bool listed) override;
     void clearChapterList() override;
     void showChapters(const TextList& names) override;
     int chapterCount() const override;
@@ -92,7 +92,6 @@ public:
     std::string saveFolder() const override;
     std::string loginUser() const override;
     std::string loginPassword() const override;
-    BookmarkStore& bookmarks() override { return m_bookmarks; }
 
     // The status line: text and the colour of its kind.
     void setStatus(const QString& text, StatusColour colour);
@@ -198,8 +197,12 @@ private:
     void startVersionCheck();
 
     void setClientHeight(int height);
-    // The main tab's two heights: the address row alone, or with the chapter list (showExpanded).
+    // The main tab's two heights: the address row alone, or with the chapter list (client height
+    // 338, page 246).
     void showAddressRow();
+    void showExpanded();
+    // The fold-back timer after a failed analysis.
+    void setFailTimer(bool running);
     void showFavorites(const std::vector<FavoriteItem>& items);
 
     // The downloader's reports (on its thread) and the window's end steps (on the window's).
@@ -295,6 +298,8 @@ private:
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<PasswordKeeper> m_keeper;
     SharedState m_state;
+    // The height to restore when the folded window opens again.
+    int m_savedHeight = 0;
     HttpClient m_idhtp1;
     BookmarkStore m_bookmarks{DataFolder()};
     // Sort state of the favorites list: one direction flag shared by every column.

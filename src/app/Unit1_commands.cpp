@@ -1,7 +1,8 @@
 // TMain as the view of the analysis, link collection and list deliveries, and their commands.
 #include "Unit1.h"
 
-#include "analysis/scandriver.h"
+#include "drivers/scandriver.h"
+#include "favorites/visit.h"
 #include "delivery/listdelivery.h"
 #include "flatwidgets.h"
 #include "gbktext.h"
@@ -36,6 +37,18 @@ void TMain::setStatus(const std::string& text, StatusColour colour)
 {
     setStatus(gbkToQt(text), colour);
     status->repaint();
+}
+
+void TMain::analysisBegins()
+{
+    setFailTimer(false);
+    showExpanded();
+}
+
+void TMain::analysisEnds(bool listed)
+{
+    // A failed analysis folds the window back to the address row after a while.
+    setFailTimer(!listed);
 }
 
 void TMain::setFailTimer(bool running)
@@ -150,7 +163,7 @@ std::string TMain::loginPassword() const
 
 void TMain::scanClick()
 {
-    RunAnalysis(*this);
+    AnalyseComic(*this, m_bookmarks);
 }
 
 void TMain::mklstClick()

@@ -1,9 +1,10 @@
 // TMain: the favorites tab, its list and the update check.
 #include "Unit1.h"
 
-#include "analysis/scandriver.h"
+#include "drivers/scandriver.h"
 #include "controlfactory.h"
 #include "favorites/favoritelist.h"
+#include "favorites/visit.h"
 #include "gbktext.h"
 
 #include <QHeaderView>
@@ -181,7 +182,8 @@ void TMain::FlatSpeedBtn4Click()
     showProgressPanel(true);
     fltg->setValue(0);
     CheckProgress progress(fav_lv, fltg);
-    if (!CheckFavoritesForUpdates(*this, progress, items, [this] { RunAnalysis(*this); }))
+    if (!CheckFavoritesForUpdates(*this, progress, m_bookmarks, items,
+                                  [this] { AnalyseComic(*this, m_bookmarks); }))
         return;
     FlatEdit1->clear();
     reloadFavorites();

@@ -67,7 +67,6 @@ void TMain::FormCreate()
         return QMessageBox::question(this, applicationTitle(), question, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     };
-    m_state.LstMark = false;
     m_state.CancelFlag = false;
 
     setWindowTitle(applicationTitle());

@@ -2,7 +2,8 @@
 #include "Unit1.h"
 
 #include "analysis/hosts.h"
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
+#include "sites/sites.h"
 #include "flatwidgets.h"
 #include "gbktext.h"
 
@@ -153,8 +154,7 @@ void TMain::tmr1Timer()
     join->setEnabled(comicShowing && !m_state.InFavorites);
 
     const bool anyTicked = AnyChapterTicked(*this);
-    // Sites 21 and 27 only work with Thunder and the built-in downloader.
-    const bool listsAllowed = m_state.SiteCode != 21 && m_state.SiteCode != 27;
+    const bool listsAllowed = FindSite(m_state.SiteCode).listDeliveries;
     gotoxl->setEnabled(anyTicked && idle);
     autodown->setEnabled(anyTicked && idle);
     for (QPushButton* b : {mklst, gotofg, copybtn})
@@ -201,10 +201,10 @@ void TMain::hideorshowDblClick()
     if (clientHeight() > FoldedHeight) {
         if (chapterListEmpty() && mainTabSelected())
             showAddressRow();
-        m_state.SavedHeight = clientHeight();
+        m_savedHeight = clientHeight();
         setClientHeight(FoldedHeight);
     } else if (clientHeight() == FoldedHeight) {
-        setClientHeight(m_state.SavedHeight);
+        setClientHeight(m_savedHeight);
         if (!chapterListEmpty() && mainTabSelected())
             showExpanded();
     }

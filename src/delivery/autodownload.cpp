@@ -1,7 +1,8 @@
 // The autodown command around the worker: collection, skip pass, start and end.
 #include "delivery/autodownload.h"
 
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
+#include "sites/sites.h"
 #include "delivery/downloadlayout.h"
 #include "text/errors.h"
 #include "platform/files.h"
@@ -20,7 +21,7 @@ DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
     job.userAgent = pageClient.userAgent();
     job.referer = state.LastUrl;
     job.pictureCookie = state.PictureCookie;
-    job.siteCode = state.SiteCode;
+    job.pictureRedirects = FindSite(state.SiteCode).pictureRedirects;
     job.proxyHost = pageClient.proxyHost();
     job.proxyPort = pageClient.proxyPort();
     return job;
@@ -34,7 +35,6 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
     settings.setRenameOn();
     SharedState& state = view.state();
     if (state.AllLinks.empty()) {
-        state.LstMark = false;
         CollectLinks(view);
     }
     if (state.CancelFlag)

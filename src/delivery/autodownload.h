@@ -2,7 +2,7 @@
 // and after the worker.
 #pragma once
 
-#include "analysis/mainview.h"
+#include "drivers/mainview.h"
 #include "delivery/downloadworker.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // Picture places of the built-in downloader and the skip pass over pictures already stored.
 #include "delivery/downloadlayout.h"
 
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
 #include "platform/files.h"
 #include "platform/httpclient.h"
 #include "text/gbksearch.h"

@@ -1,7 +1,7 @@
 // The built-in downloader's worker: attempt loop with resumption, part files, progress.
 #include "delivery/downloadworker.h"
 
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
 #include "text/codepage.h"
 #include "text/errors.h"
 #include "platform/files.h"
@@ -165,7 +165,7 @@ void DownloadWorker::setUpClient()
     m_client.clearCustomHeaders();
     if (!m_job.pictureCookie.empty())
         m_client.setCustomHeaders({"Cookie: " + m_job.pictureCookie});
-    m_client.setFollowRedirects(m_job.siteCode == 5, m_job.siteCode == 5 ? 2 : 0);
+    m_client.setFollowRedirects(m_job.pictureRedirects > 0, m_job.pictureRedirects);
     m_client.setProxy(m_job.proxyHost, m_job.proxyPort);
     // A stop() that comes just before a request starts still ends it within a few milliseconds.
     m_client.setPump([this] {

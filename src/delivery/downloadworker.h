@@ -23,7 +23,7 @@ struct DownloadJob {
     std::string userAgent;     // the page client's
     std::string referer;       // LastUrl
     std::string pictureCookie; // sent as "Cookie: …" when not empty
-    int siteCode = 0;          // site 5 follows up to two redirects
+    int pictureRedirects = 0;  // redirects followed per picture (the site's rule)
     std::string proxyHost;     // the page client's proxy; "" for none
     int proxyPort = 0;
 };

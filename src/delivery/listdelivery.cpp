@@ -1,7 +1,7 @@
 // List-file and clipboard deliveries.
 #include "delivery/listdelivery.h"
 
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
 #include "delivery/listfiles.h"
 #include "text/codepage.h"
 #include "text/errors.h"
@@ -23,9 +23,14 @@ void MakeListFiles(MainView& view)
     if (!AnyChapterTicked(view))
         return;
     SharedState& state = view.state();
-    state.LstMark = true;
+    ChapterLinksSink chapterFiles;
+    if (view.separateLists()) {
+        chapterFiles = [&](const std::string& chapter, const TextList& links) {
+            WriteChapterList(view.saveFolder(), view.title(), chapter, links, state.CancelFlag);
+        };
+    }
     try {
-        CollectLinks(view);
+        CollectLinks(view, chapterFiles);
     } catch (const FileError&) {
         // A chapter folder that cannot be created: CollectLinks has ended the busy state.
         Finish(view, "导出图片连接出错", StatusColour::Failure);
@@ -52,7 +57,6 @@ void CopyLinksToClipboard(MainView& view)
     if (!AnyChapterTicked(view))
         return;
     SharedState& state = view.state();
-    state.LstMark = false;
     CollectLinks(view);
     if (state.CancelFlag)
         return;

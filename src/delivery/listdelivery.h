@@ -1,7 +1,7 @@
 // The two plain-text deliveries: list files and the clipboard.
 #pragma once
 
-#include "analysis/mainview.h"
+#include "drivers/mainview.h"
 
 // The list-file button: collects the ticked chapters' links and writes the merged list file,
 // or one list file per chapter in separate mode. Reports in the status line; a folder that

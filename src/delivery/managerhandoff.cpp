@@ -1,7 +1,7 @@
 // FlashGet and Thunder deliveries: collect, build the hand-off lists, report.
 #include "delivery/managerhandoff.h"
 
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
 #include "delivery/uFlashGetTool.h"
 #include "delivery/uThunder.h"
 #include "text/gbk.h"
@@ -23,7 +23,6 @@ bool Collect(MainView& view)
 {
     if (!AnyChapterTicked(view))
         return false;
-    view.state().LstMark = false;
     CollectLinks(view);
     return !view.state().CancelFlag;
 }

@@ -1,7 +1,7 @@
 // The two deliveries that pass the collected links to an outside download manager.
 #pragma once
 
-#include "analysis/mainview.h"
+#include "drivers/mainview.h"
 #include "platform/automation.h"
 
 // The FlashGet button: collects the ticked chapters' links and hands them over. Shows

@@ -1,7 +1,7 @@
 // The favorites file and its two normalisers.
 #include "favorites/bookmarkstore.h"
 
-#include "analysis/sitetable.h"
+#include "sites/sites.h"
 #include "text/errors.h"
 #include "platform/inifile.h"
 #include "text/gbk.h"
@@ -32,7 +32,7 @@ std::string BookmarkStore::path() const
 
 std::string BookmarkTitle(const AnalysisView& view)
 {
-    return TitleIsCollectionName(view.siteCode) ? view.firstChapter : view.title;
+    return FindSite(view.siteCode).titleIsCollection ? view.firstChapter : view.title;
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The favorites list's order, filter, tool tips and update check.
 #include "favorites/favoritelist.h"
 
-#include "analysis/scandriver.h"
+#include "drivers/scandriver.h"
+#include "favorites/visit.h"
 #include "text/asciicase.h"
 #include "text/gbk.h"
 #include "text/gbksearch.h"
@@ -62,8 +63,8 @@ std::string FavoriteTip(const FavoriteItem& item)
     return url;
 }
 
-bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, const std::vector<FavoriteItem>& items,
-                              const std::function<void()>& analyse)
+bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, BookmarkStore& store,
+                              const std::vector<FavoriteItem>& items, const std::function<void()>& analyse)
 {
     SharedState& state = view.state();
     const int count = static_cast<int>(items.size());
@@ -87,7 +88,7 @@ bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, const st
         if (view.chapterText(0) == item.lastname && item.isupdate != "1")
             continue;
         std::string previous;
-        view.bookmarks().RefreshBookmark(state.LastUrl, true, previous, ShownAnalysis(view), TodayText());
+        store.RefreshBookmark(state.LastUrl, true, previous, ShownAnalysis(view), TodayText());
     }
     return true;
 }

@@ -1,7 +1,7 @@
 // Ordering, filtering and tool tips of the favorites list, and the update check over it.
 #pragma once
 
-#include "analysis/mainview.h"
+#include "drivers/mainview.h"
 #include "favorites/bookmarkstore.h"
 
 #include <functional>
@@ -35,5 +35,5 @@ public:
 
 // Analyses every item from the last to the first and marks those with news. Returns false
 // when the window closed during the check (then nothing more is done).
-bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, const std::vector<FavoriteItem>& items,
-                              const std::function<void()>& analyse);
+bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, BookmarkStore& store,
+                              const std::vector<FavoriteItem>& items, const std::function<void()>& analyse);

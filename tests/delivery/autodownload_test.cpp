@@ -113,7 +113,7 @@ TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
     EXPECT_EQ(job.title, "T");
     EXPECT_EQ(job.referer, "http://comics.inkreel.test/comic/7/");
     EXPECT_EQ(job.pictureCookie, "a=1;");
-    EXPECT_EQ(job.siteCode, 5);
+    EXPECT_EQ(job.pictureRedirects, 2) << "site 5 follows two redirects";
     EXPECT_EQ(job.userAgent, "UA");
     EXPECT_EQ(job.proxyPort, sampleWeb().port());
 }

@@ -1,5 +1,5 @@
 // Request addresses and picture places of the built-in downloader.
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
 #include "delivery/downloadlayout.h"
 #include "text/gbk.h"
 

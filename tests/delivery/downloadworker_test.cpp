@@ -73,7 +73,7 @@ TEST_F(DownloadWorkerTest, OutcomePerServerAnswer)
 {
     struct Row {
         const char* path;
-        int siteCode;
+        int redirects;
         int errorMax;
         size_t stored; // 0: nothing stored
         int requests;
@@ -84,14 +84,14 @@ TEST_F(DownloadWorkerTest, OutcomePerServerAnswer)
         {"/fail/p.jpg", 0, 5, 0, 6},               // ErrorMax failures allowed, the next one gives up
         {"/fail/p.jpg", 0, 0, 0, 1},
         {"/redirect/6000/p.jpg", 0, 1, 0, 2},      // redirects are failures …
-        {"/redirect/6000/p.jpg", 5, 1, 6000, 1},   // … except for site 5
+        {"/redirect/6000/p.jpg", 2, 1, 6000, 1},   // … except for a site that allows them
         {"/trickle/9000/6000/p.jpg", 0, 1, 0, 4},  // resumptions that bring nothing count as failures
     };
     for (const Row& row : rows) {
         sampleWeb().reset();
         std::filesystem::remove_all(root + "down");
         DownloadJob j = job({Link(row.path, "T_C_0001.jpg"), Link("/pic/6000/next.jpg", "T_C_0002.jpg")});
-        j.siteCode = row.siteCode;
+        j.pictureRedirects = row.redirects;
         j.errorMax = row.errorMax;
         RecordingListener listener;
         run(std::move(j), listener);

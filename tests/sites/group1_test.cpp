@@ -1,12 +1,13 @@
 // Sites 3 to 6 together: whole analyses and collections, retries that end on cancel, and the
 // sample sites' hook that adds a chapter.
-#include "analysis/dispatch.h"
-#include "analysis/linkcollection.h"
-#include "analysis/scandriver.h"
-#include "analysis/sitetable.h"
+#include "analysis/frame.h"
+#include "drivers/linkcollection.h"
+#include "drivers/scandriver.h"
+#include "sites/sitetable.h"
 #include "delivery/downloadlayout.h"
 #include "delivery/listfiles.h"
 #include "sites/group1/group1.h"
+#include "sites/sites.h"
 #include "sitetest.h"
 #include "support/plainmainview.h"
 #include "support/tempfolder.h"
@@ -118,7 +119,7 @@ TEST_F(Group1Test, FailingChapterServerRetriesUntilCancel)
             if (sampleWeb().requests(row.host) >= 3)
                 ctx.shared.CancelFlag = true;
         };
-        FindChapterScraper(row.code)(ctx, row.chapter);
+        frame::RunScraper(ctx, FindSite(row.code).chapter, row.chapter);
         EXPECT_TRUE(ctx.shared.CancelFlag) << row.chapter << ": only the cancel ends it";
         EXPECT_GE(sampleWeb().requests(row.host), 3) << row.chapter;
     }
@@ -143,7 +144,7 @@ TEST_F(Group1Test, ControlHookAddsChapters)
         sampleWeb().set(row.key, row.count);
         PlainContext fresh;
         fresh.useSampleWeb();
-        FindListScraper(row.code)(fresh, row.address);
+        frame::RunScraper(fresh, FindSite(row.code).list, row.address);
         ASSERT_FALSE(fresh.shared.ChapterNames.empty()) << row.address;
         EXPECT_EQ(fresh.shared.ChapterNames.front(), Gbk(row.newest)) << row.address;
     }

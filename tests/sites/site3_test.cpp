@@ -50,7 +50,7 @@ TEST_F(Site3Test, ChapterPagesGiveLinksOnEitherLine)
     for (const Row& row : rows) {
         ctx.telecom = row.telecom;
         ctx.shared.PageLinks = {"left over"};
-        Site3ChapterScraper(ctx, row.chapter);
+        frame::RunScraper(ctx, Site3ChapterScraper, row.chapter);
         EXPECT_EQ(ctx.shared.PageLinks, row.links) << row.chapter;
         ExpectPictures(ctx.shared.PageLinks);
     }
@@ -63,7 +63,7 @@ TEST_F(Site3Test, EitherShapeOfServerJsCompressedOrNot)
             sampleWeb().set("site3.serverjs", shape);
             PlainContext fresh;
             fresh.useSampleWeb();
-            Site3ListScraper(fresh, "http://www.manhua3.test/comic/jianghu/");
+            frame::RunScraper(fresh, Site3ListScraper, "http://www.manhua3.test/comic/jianghu/");
             EXPECT_EQ(fresh.shared.CtcServer, "http://pic.manhua3.test/") << shape << " run " << run;
             EXPECT_EQ(fresh.shared.ChapterNames.size(), 3u) << shape << " run " << run;
         }
@@ -74,7 +74,7 @@ TEST_F(Site3Test, WithoutPictureServerTheIndexIsNotRequested)
 {
     sampleWeb().set("site3.serverjs", "none");
     for (int run = 1; run <= 2; ++run) {
-        Site3ListScraper(ctx, "http://www.manhua3.test/comic/hero/");
+        frame::RunScraper(ctx, Site3ListScraper, "http://www.manhua3.test/comic/hero/");
         EXPECT_TRUE(ctx.shared.ChapterNames.empty());
         EXPECT_EQ(PathRequests(Main, ServerJs), run) << "tried again at every analysis";
     }

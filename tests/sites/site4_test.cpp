@@ -1,5 +1,6 @@
 // Site 4 against its sample site: cell-by-cell lists, the relay form post and its fallbacks.
-#include "analysis/sitesetup.h"
+#include "sites/group1/group1.h"
+#include "sites/sites.h"
 #include "sites/group1/group1.h"
 #include "sitetest.h"
 
@@ -66,7 +67,7 @@ TEST_F(Site4Test, ChapterLinesBecomeLinksThroughTheRelay)
             LogIn();
         else
             ctx.client.clearCustomHeaders();
-        Site4ChapterScraper(ctx, row.chapter);
+        frame::RunScraper(ctx, Site4ChapterScraper, row.chapter);
         EXPECT_EQ(ctx.shared.PageLinks, row.links) << row.chapter;
         EXPECT_EQ(PathRequests(row.host, row.servedPath), 1) << row.chapter;
         EXPECT_NE(HostLog(row.host).find("Referer: " + Telecom + "/"), std::string::npos) << row.chapter;
@@ -79,7 +80,7 @@ TEST_F(Site4Test, ChapterLinesBecomeLinksThroughTheRelay)
 TEST_F(Site4Test, RelayWithoutLinksFallsBackToTheAddressQuery)
 {
     LogIn();
-    Site4ChapterScraper(ctx, Telecom + "/display.aspx?id=902");
+    frame::RunScraper(ctx, Site4ChapterScraper, Telecom + "/display.aspx?id=902");
     EXPECT_EQ(ctx.shared.PageLinks, Pictures(902, 3));
     EXPECT_EQ(PathRequests("relay.inkreel-home.test", "/site4?url=" + Telecom + "/display.aspx?id=902"), 1)
         << "the chapter address goes unencoded";

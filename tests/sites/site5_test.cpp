@@ -62,7 +62,7 @@ TEST_F(Site5Test, OddPagesGiveTwoPicturesEach)
         sampleWeb().set("site5.state", row.state);
         ctx.telecom = row.telecom;
         ctx.shared.Site5PictureServer = "img-ctc.manhua5.test";
-        Site5ChapterScraper(ctx, row.chapter);
+        frame::RunScraper(ctx, Site5ChapterScraper, row.chapter);
         EXPECT_EQ(ctx.shared.PageLinks, row.links) << row.layout << "/" << row.state << " " << row.chapter;
         EXPECT_FALSE(ctx.client.http11()) << "keep-alive ends with the walk";
     }
@@ -71,7 +71,7 @@ TEST_F(Site5Test, OddPagesGiveTwoPicturesEach)
 
 TEST_F(Site5Test, WalkAsksForOddPagesAndAgainForShortOnes)
 {
-    Site5ChapterScraper(ctx, "http://ctc.view.manhua5.test/comicdir/1205/vol01/");
+    frame::RunScraper(ctx, Site5ChapterScraper, "http://ctc.view.manhua5.test/comicdir/1205/vol01/");
     const std::string host = "ctc.read.manhua5.test";
     struct Row {
         const char* path;

@@ -40,7 +40,7 @@ TEST_F(Site6Test, ChapterLinesAreEscapedLinksOnTheChosenLine)
     };
     for (const Row& row : rows) {
         ctx.telecom = row.telecom;
-        Site6ChapterScraper(ctx, row.chapter);
+        frame::RunScraper(ctx, Site6ChapterScraper, row.chapter);
         EXPECT_EQ(ctx.shared.PageLinks, row.links) << row.chapter;
         ExpectPictures(ctx.shared.PageLinks);
     }

@@ -99,7 +99,7 @@ protected:
         ctx.titleText = ctx.infoText = ctx.updateText = "";
         ctx.shared.ChapterNames.clear();
         ctx.shared.ChapterUrls.clear();
-        scraper(ctx, row.address);
+        frame::RunScraper(ctx, scraper, row.address);
         EXPECT_EQ(ctx.titleText, Gbk(row.title)) << row.address;
         EXPECT_EQ(ctx.infoText, Gbk(row.info)) << row.address;
         EXPECT_EQ(ctx.updateText, row.update) << row.address;

@@ -1,7 +1,7 @@
 // The drivers' view made of plain members, for core tests without a window.
 #pragma once
 
-#include "analysis/mainview.h"
+#include "drivers/mainview.h"
 #include "favorites/bookmarkstore.h"
 #include "support/plaincontext.h"
 
@@ -47,8 +47,12 @@ struct PlainMainView : MainView {
     }
     void setBusy(bool on) override { busy = on; }
     bool mainTabSelected() const override { return mainTab; }
-    void setFailTimer(bool running) override { failTimer = running; }
-    void showExpanded() override { expanded = true; }
+    void analysisBegins() override
+    {
+        failTimer = false;
+        expanded = true;
+    }
+    void analysisEnds(bool listed) override { failTimer = !listed; }
     void clearChapterList() override
     {
         lst.clear();
@@ -76,5 +80,4 @@ struct PlainMainView : MainView {
     std::string saveFolder() const override { return saveDir; }
     std::string loginUser() const override { return user; }
     std::string loginPassword() const override { return password; }
-    BookmarkStore& bookmarks() override { return store; }
 };

@@ -1,9 +1,16 @@
 // The scrapers of sites 3 to 6.
 #pragma once
 
-#include <string>
+#include "analysis/siterow.h"
 
-class ScraperContext;
+#include <string>
+#include <vector>
+
+// One row per site, 3 to 6.
+const std::vector<SiteRow>& Group1Sites();
+
+// "Cookie: ..." line of site 4's login, or "" when either text has 4 characters or fewer.
+std::string Site4CookieLine(const std::string& uid, const std::string& upwd);
 
 // ListScrapers fill ChapterNames, ChapterUrls (newest first) and the info fields from a comic's
 // index address; a failed fetch leaves them as far as they were filled. ChapterScrapers fill

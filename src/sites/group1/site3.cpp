@@ -47,7 +47,6 @@ void ReadPictureServer(ScraperContext& ctx)
 
 void Site3ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    ScraperGuard guard(ctx);
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
 
@@ -91,7 +90,6 @@ void Site3ListScraper(ScraperContext& ctx, const std::string& address)
 
 void Site3ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
-    ScraperGuard guard(ctx);
     SharedState& state = ctx.state();
 
     std::string page;

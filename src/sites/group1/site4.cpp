@@ -27,7 +27,6 @@ void ReadRelayAnswer(ScraperContext& ctx, const std::string& answer)
 
 void Site4ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    ScraperGuard guard(ctx);
     Matcher& matcher = ctx.state().SharedMatcher;
 
     std::string page;
@@ -56,7 +55,6 @@ void Site4ListScraper(ScraperContext& ctx, const std::string& address)
 
 void Site4ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
-    ScraperGuard guard(ctx);
     SharedState& state = ctx.state();
 
     std::string address = chapterAddress;

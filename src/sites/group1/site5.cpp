@@ -96,7 +96,6 @@ bool ReadPicturePage(ScraperContext& ctx, const PageLayout& layout, const std::s
 
 void Site5ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    ScraperGuard guard(ctx);
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
 
@@ -156,7 +155,6 @@ void Site5ListScraper(ScraperContext& ctx, const std::string& address)
 
 void Site5ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
-    ScraperGuard guard(ctx);
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
     HttpClient& client = ctx.pageClient();

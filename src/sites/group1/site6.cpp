@@ -20,7 +20,6 @@ const std::string kNetcom = std::string("http://") + hosts::Site6Netcom;
 
 void Site6ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    ScraperGuard guard(ctx);
     Matcher& matcher = ctx.state().SharedMatcher;
 
     // The page is matched as it arrives, in the local code page.
@@ -39,7 +38,6 @@ void Site6ListScraper(ScraperContext& ctx, const std::string& address)
 
 void Site6ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
-    ScraperGuard guard(ctx);
     SharedState& state = ctx.state();
 
     std::string address = chapterAddress;

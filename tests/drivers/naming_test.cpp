@@ -1,5 +1,5 @@
 // Picture file names given by auto-rename.
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
 #include "text/codepage.h"
 #include "text/gbk.h"
 

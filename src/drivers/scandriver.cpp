@@ -1,13 +1,11 @@
 // The scan driver: from a pasted address to a chapter list.
-#include "analysis/scandriver.h"
+#include "drivers/scandriver.h"
 
-#include "analysis/dispatch.h"
+#include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "analysis/sitesetup.h"
-#include "analysis/sitetable.h"
-#include "favorites/bookmarkstore.h"
 #include "platform/httpclient.h"
-#include "text/asciicase.h"
+#include "sites/sites.h"
+#include "sites/sitetable.h"
 #include "text/gbk.h"
 #include "text/trim.h"
 
@@ -15,10 +13,11 @@
 
 namespace {
 
-void Fail(MainView& view, const char* text)
+bool Fail(MainView& view, const char* text)
 {
     view.setStatus(Gbk(text), StatusColour::Failure);
-    view.setFailTimer(true);
+    view.analysisEnds(false);
+    return false;
 }
 
 void ResetAnalysis(MainView& view)
@@ -30,37 +29,17 @@ void ResetAnalysis(MainView& view)
     view.setStatus(Gbk("正在分析URL"), StatusColour::Working);
 }
 
-// Ticks the chapters that appeared since the remembered newest one.
-void PreTick(MainView& view, const std::string& remembered)
-{
-    const TextList& names = view.state().ChapterNames;
-    const std::string wanted = GbkAsciiLower(remembered);
-    for (size_t k = 0; k < names.size(); ++k) {
-        if (GbkAsciiLower(names[k]) == wanted) {
-            for (size_t i = 0; i < k; ++i)
-                view.tickChapter(static_cast<int>(i));
-            return;
-        }
-    }
-}
-
 void ShowSuccess(MainView& view)
 {
     SharedState& state = view.state();
-    view.setFailTimer(false);
+    view.analysisEnds(true);
     view.setStatus(std::to_string(state.ChapterNames.size()) + Gbk(" 个目录获取完成"), StatusColour::Success);
     view.showChapters(state.ChapterNames);
     if (view.autoCheckAll()) {
         for (size_t i = 0; i < state.ChapterNames.size(); ++i)
             view.tickChapter(static_cast<int>(i));
     }
-
-    const std::string address = view.urlText();
-    std::string previous;
-    state.InFavorites = view.bookmarks().RefreshBookmark(address, false, previous, ShownAnalysis(view), TodayText());
-    if (state.InFavorites)
-        PreTick(view, previous);
-    state.LastUrl = Trim(address);
+    state.LastUrl = Trim(view.urlText());
 }
 
 } // namespace
@@ -78,20 +57,13 @@ void ClearAnalysis(MainView& view)
     view.setUpdate("");
 }
 
-AnalysisView ShownAnalysis(MainView& view)
-{
-    return {view.title(), view.infoText(), view.updateText(), view.chapterText(0), view.state().SiteCode,
-            view.mainTabSelected()};
-}
-
-void RunAnalysis(MainView& view)
+bool RunAnalysis(MainView& view)
 {
     SharedState& state = view.state();
     HttpClient& client = view.pageClient();
 
     state.LastUrl.clear();
-    view.setFailTimer(false);
-    view.showExpanded();
+    view.analysisBegins();
 
     std::string address = NormalizeAddress(view.urlText());
     view.setUrlText(address);
@@ -113,9 +85,9 @@ void RunAnalysis(MainView& view)
     view.setUrlText(address);
 
     ResetAnalysis(view);
-    if (ListScraperFn scraper = FindListScraper(state.SiteCode)) {
+    if (ListScraperFn scraper = FindSite(state.SiteCode).list) {
         try {
-            scraper(view, address);
+            frame::RunScraper(view, scraper, address);
         } catch (...) {
             client.disconnect();
             view.setBusy(false);
@@ -131,4 +103,5 @@ void RunAnalysis(MainView& view)
     if (state.ChapterNames.empty())
         return Fail(view, "错误的URL");
     ShowSuccess(view);
+    return true;
 }

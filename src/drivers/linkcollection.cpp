@@ -1,11 +1,9 @@
 // The link collection driver and the naming of pictures.
-#include "analysis/linkcollection.h"
+#include "drivers/linkcollection.h"
 
-#include "analysis/dispatch.h"
-#include "analysis/sitesetup.h"
-#include "analysis/sitetable.h"
-#include "delivery/listfiles.h"
+#include "analysis/frame.h"
 #include "platform/httpclient.h"
+#include "sites/sites.h"
 #include "text/gbk.h"
 #include "text/gbksearch.h"
 #include "text/replace.h"
@@ -40,15 +38,14 @@ int TickedCount(MainView& view)
 void EndCollection(MainView& view)
 {
     view.showProgressPanel(false);
-    view.state().LstMark = false;
     view.pageClient().disconnect();
 }
 
-void CollectChapter(MainView& view, int j)
+void CollectChapter(MainView& view, int j, const ChapterLinksSink& eachChapter)
 {
     SharedState& state = view.state();
-    if (ChapterScraperFn scraper = FindChapterScraper(state.SiteCode))
-        scraper(view, state.ChapterUrls.at(static_cast<size_t>(j)));
+    if (ChapterScraperFn scraper = FindSite(state.SiteCode).chapter)
+        frame::RunScraper(view, scraper, state.ChapterUrls.at(static_cast<size_t>(j)));
     // A link is one line of a list file: a line break decoded from a page must not add another.
     for (std::string& link : state.PageLinks)
         link = WithoutControlCharacters(link);
@@ -61,8 +58,8 @@ void CollectChapter(MainView& view, int j)
                                              static_cast<int>(i));
         }
     }
-    if (view.separateLists() && state.LstMark)
-        WriteChapterList(view.saveFolder(), view.title(), chapter, state.PageLinks, state.CancelFlag);
+    if (eachChapter)
+        eachChapter(chapter, state.PageLinks);
     state.AllLinks.insert(state.AllLinks.end(), state.PageLinks.begin(), state.PageLinks.end());
 }
 
@@ -94,7 +91,7 @@ std::string RenamedLink(const std::string& link, const std::string& title, const
     // start the file name after it, and chapters would overwrite each other's pictures. The cut
     // keeps the page number, so a long name never gives every page the same file.
     std::string stem = SafeName(chapter);
-    if (!titleInChapter && !TitleIsCollectionName(siteCode))
+    if (!titleInChapter && !FindSite(siteCode).titleIsCollection)
         stem = CutName(SafeName(trimmedTitle), kNameMax / 2) + "_" + stem;
     const size_t endingRoom = std::min(ending.size() * 3 / 2, kNameMax / 2);
     return link + "?/" + CutName(stem, kNameMax - kSuffixRoom - endingRoom) + ending;
@@ -105,7 +102,7 @@ bool AnyChapterTicked(MainView& view)
     return TickedCount(view) > 0;
 }
 
-void CollectLinks(MainView& view)
+void CollectLinks(MainView& view, const ChapterLinksSink& eachChapter)
 {
     SharedState& state = view.state();
     state.AllLinks.clear();
@@ -120,11 +117,11 @@ void CollectLinks(MainView& view)
     view.setStatus(Gbk("正在分析图片连接"), StatusColour::Working);
 
     HttpClient& client = view.pageClient();
-    if (state.SiteCode == 4) {
+    if (const LoginHeaderFn login = FindSite(state.SiteCode).loginHeader) {
         client.clearCustomHeaders();
-        const std::string cookie = Site4CookieLine(view.loginUser(), view.loginPassword());
-        if (!cookie.empty())
-            client.setCustomHeaders({cookie});
+        const std::string header = login(view.loginUser(), view.loginPassword());
+        if (!header.empty())
+            client.setCustomHeaders({header});
     }
 
     try {
@@ -136,7 +133,7 @@ void CollectLinks(MainView& view)
                 break;
             if (!view.isTicked(j))
                 continue;
-            CollectChapter(view, j);
+            CollectChapter(view, j, eachChapter);
             ++b;
         }
     } catch (...) {

@@ -7,8 +7,6 @@
 
 #include <string>
 
-class BookmarkStore;
-
 enum class StatusColour { Working, Success, Failure };
 
 class MainView : public ScraperContext {
@@ -22,10 +20,10 @@ public:
     virtual void setBusy(bool busy) = 0;
     virtual bool mainTabSelected() const = 0;
 
-    // The fold-back timer after a failed analysis.
-    virtual void setFailTimer(bool running) = 0;
-    // Room for a chapter list (client height 338, page 246).
-    virtual void showExpanded() = 0;
+    // An analysis begins: room for its chapter list.
+    virtual void analysisBegins() = 0;
+    // An analysis ended; `listed` is false when it failed (the view may fold back after a while).
+    virtual void analysisEnds(bool listed) = 0;
 
     // The chapter check list.
     virtual void clearChapterList() = 0;
@@ -48,6 +46,4 @@ public:
     virtual std::string saveFolder() const = 0;
     virtual std::string loginUser() const = 0;
     virtual std::string loginPassword() const = 0;
-
-    virtual BookmarkStore& bookmarks() = 0;
 };

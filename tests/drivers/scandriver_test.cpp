@@ -1,5 +1,5 @@
 // The analysis driver's outcomes for addresses it cannot analyse, and the site-4 login cookie.
-#include "analysis/scandriver.h"
+#include "drivers/scandriver.h"
 #include "support/plainmainview.h"
 #include "support/sampleweb.h"
 #include "text/gbk.h"

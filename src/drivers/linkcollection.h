@@ -1,8 +1,9 @@
 // Collecting the picture links of the ticked chapters into AllLinks.
 #pragma once
 
-#include "analysis/mainview.h"
+#include "drivers/mainview.h"
 
+#include <functional>
 #include <string>
 
 // The picture's file name: the text after the last "/", ".pic" made ".jpg", trimmed.
@@ -16,8 +17,12 @@ std::string RenamedLink(const std::string& link, const std::string& title, const
 // True when at least one chapter of the list is ticked (every delivery needs one).
 bool AnyChapterTicked(MainView& view);
 
+// Gets each chapter's trimmed name and its finished links, in the order they are collected.
+using ChapterLinksSink = std::function<void(const std::string& chapter, const TextList& links)>;
+
 // Walks the ticked chapters from the last entry to the first, calls the site's chapter scraper
-// for each and gathers the links in AllLinks, oldest chapter first. Leaves the view busy: the
-// delivery that called it ends the busy state. An error inside a chapter scraper hides the
-// progress panel, clears LstMark, ends the busy state and is rethrown for the error report.
-void CollectLinks(MainView& view);
+// for each and gathers the links in AllLinks, oldest chapter first; `eachChapter`, when given,
+// sees every chapter's links as they come. Leaves the view busy: the delivery that called it
+// ends the busy state. An error inside a chapter scraper or the sink hides the progress panel,
+// ends the busy state and is rethrown for the error report.
+void CollectLinks(MainView& view, const ChapterLinksSink& eachChapter = nullptr);

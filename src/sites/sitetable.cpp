@@ -1,5 +1,5 @@
-// The alias rows, the site table and the examples, all built from the one host table.
-#include "analysis/sitetable.h"
+// The alias rows and the site table, built from the one host table.
+#include "sites/sitetable.h"
 
 #include "analysis/hosts.h"
 #include "text/asciicase.h"
@@ -35,10 +35,10 @@ const std::vector<SiteAlias>& SiteAliases()
     return rows;
 }
 
-const std::vector<SiteRow>& SiteTable()
+const std::vector<SiteFragment>& SiteTable()
 {
     using namespace hosts;
-    static const std::vector<SiteRow> rows = {
+    static const std::vector<SiteFragment> rows = {
         {Http(Site0Main) + "/specialdispatch.do?specialid=", 0},
         {Http(Site1Main) + "/caricature/", 1},
         {Http(Site2Host1) + "/softview/", 2},
@@ -91,49 +91,6 @@ const std::vector<SiteRow>& SiteTable()
     return rows;
 }
 
-const std::vector<SiteExample>& SiteExamples()
-{
-    static const std::vector<SiteExample> rows = {
-        {0, "http://special.dongman0.test/specialdispatch.do?specialid=12"},
-        {1, "http://comic.kandian1.test/caricature/4411/"},
-        {2, "http://soft.xiazai2.test/softview/77.html"},
-        {3, "http://www.manhua3.test/comic/hero/"},
-        {4, "http://www.comic4b.test/type.aspx?id=3"},
-        {5, "http://www.manhua5.test/comic/1205/"},
-        {6, "http://www.comic6.test/comic/88/"},
-        {7, "http://www.list7.test/list/12.html"},
-        {8, "http://www.comic8.test/html/4501/"},
-        {9, "http://www.manga9.test/manhua/2211.htm"},
-        {10, "http://www.comic10.test/comiclist/312/"},
-        {11, "http://www.manhua11.test/comic/7001/"},
-        {12, "http://www.comic12.test/html/5531/"},
-        {13, "http://www.gallery13.test/g/1442/"},
-        {14, "http://comic14.test/comic/9911/"},
-        {15, "http://www.comic15a.test/book/2314/"},
-        {16, "http://www.comic16.test/comic/3310/"},
-        {17, "http://www.comic17a.test/type/1871.html"},
-        {18, "http://www.comic18.test/comiclist/612/"},
-        {19, "http://www.comic19.test/go/list_331.html"},
-        {20, "http://www.comic20.test/comics/showcomic.asp?id=91"},
-        {21, "http://www.comic21.test/ecms/pic/1191/"},
-        {22, "http://www.comic22.test/manhua/5124/"},
-        {23, "http://www.comic23.test/book/4410"},
-        {24, "http://www.comic23.test/collection/detail/5512"},
-        {25, "http://www.comic25.test/html/1044/"},
-        {26, "http://www.comic26.test/comic/3013.html"},
-        {27, "http://www.comic27.test/comic/2204/"},
-        {28, "http://www.comic28.test/manhua/871.html"},
-        {29, "http://www.comic29.test/comic/4417/"},
-        {30, "http://www.comic30.test/manhua/ff/"},
-        {31, "http://www.comic31.test/comic/3128/"},
-        {32, "http://www.comic32.test/online/b3377.html"},
-        {33, "http://www.comic33.test/comic/18/"},
-        {34, "http://www.comic34.test/manhua/442/"},
-        {35, "http://www.comic35.test/book/7710/"},
-    };
-    return rows;
-}
-
 string NormalizeAddress(const string& typed)
 {
     string address = Trim(AsciiLower(typed));
@@ -153,19 +110,9 @@ string ApplyAliases(const string& address)
 int RecognizeSite(const string& address)
 {
     int code = -1;
-    for (const SiteRow& row : SiteTable()) {
+    for (const SiteFragment& row : SiteTable()) {
         if (address.find(row.fragment) != string::npos)
             code = row.code;
     }
     return code;
-}
-
-bool TitleIsCollectionName(int siteCode)
-{
-    switch (siteCode) {
-    case 13: case 21: case 24: case 28: case 35:
-        return true;
-    default:
-        return false;
-    }
 }

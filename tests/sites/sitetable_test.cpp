@@ -1,6 +1,7 @@
 // Recognition of every site, the alias rewrites and the per-site set-up of an address.
-#include "analysis/sitesetup.h"
-#include "analysis/sitetable.h"
+#include "sites/group1/group1.h"
+#include "sites/sites.h"
+#include "sites/sitetable.h"
 #include "crypto/md5.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,45 @@
+// The rows of every site group, gathered.
+#include "sites/sites.h"
+
+#include "sites/group1/group1.h"
+#include "sites/unbuilt.h"
+
+#include <algorithm>
+
+const std::vector<SiteRow>& AllSites()
+{
+    static const std::vector<SiteRow> rows = [] {
+        std::vector<SiteRow> all;
+        for (const std::vector<SiteRow>* group : {&Group1Sites(), &UnbuiltSites()})
+            all.insert(all.end(), group->begin(), group->end());
+        std::sort(all.begin(), all.end(), [](const SiteRow& a, const SiteRow& b) { return a.code < b.code; });
+        return all;
+    }();
+    return rows;
+}
+
+const SiteRow& FindSite(int code)
+{
+    static const SiteRow none;
+    for (const SiteRow& row : AllSites()) {
+        if (row.code == code)
+            return row;
+    }
+    return none;
+}
+
+std::vector<SiteExample> SiteExamples()
+{
+    std::vector<SiteExample> examples;
+    for (const SiteRow& row : AllSites())
+        examples.push_back({row.code, row.example});
+    return examples;
+}
+
+void PrepareSite(int code, std::string& address, bool telecom, const std::string& uid,
+                 const std::string& upwd, std::vector<std::string>& headerLines)
+{
+    SiteSetup setup{address, telecom, uid, upwd, headerLines};
+    if (const SiteSetupFn fn = FindSite(code).setup)
+        fn(setup);
+}

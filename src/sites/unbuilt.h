@@ -1,0 +1,9 @@
+// Sites that are recognised but whose scrapers are not built yet.
+#pragma once
+
+#include "analysis/siterow.h"
+
+#include <vector>
+
+// One row per such site: its example address, its set-up and its facts.
+const std::vector<SiteRow>& UnbuiltSites();

@@ -214,6 +214,8 @@ private:
     void reportError(const QString& text);
     void openUrl(const QString& url);
     void setChecks(bool on);
+    // Opens the chapter list's menu there, when the list holds chapters.
+    void popupChapterMenu(const QPoint& globalPos);
 
 public:
     // Controls, by their names. Created in the constructor, owned by the window.

@@ -31,6 +31,7 @@ class QSystemTrayIcon;
 class QTabBar;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class ClickLabel;
 class TitleBar;
 class VersionCheck;
@@ -209,6 +210,8 @@ private:
     void endDownload();
     void stopDownload();
     std::vector<FavoriteItem> shownFavorites() const;
+    // The selected item of the favorites list, or null.
+    QTreeWidgetItem* selectedFavorite() const;
     bool chapterListEmpty() const;
     void urlKeyDown();
     void reportError(const QString& text);

@@ -75,6 +75,12 @@ private:
 
 } // namespace
 
+QTreeWidgetItem* TMain::selectedFavorite() const
+{
+    const QList<QTreeWidgetItem*> selected = fav_lv->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
 void TMain::showFavorites(const std::vector<FavoriteItem>& items)
 {
     fav_lv->clear();
@@ -131,7 +137,7 @@ void TMain::fav_lvColumnClick(int column)
 
 void TMain::fav_lvDblClick()
 {
-    QTreeWidgetItem* item = fav_lv->currentItem();
+    QTreeWidgetItem* item = selectedFavorite();
     if (!item)
         return;
     url->setText(item->text(Address));
@@ -142,7 +148,8 @@ void TMain::fav_lvDblClick()
 
 void TMain::fav_lvMouseDown()
 {
-    QTreeWidgetItem* item = fav_lv->currentItem();
+    // The current row is not always selected (after tabbing into the list): only a selected one counts.
+    QTreeWidgetItem* item = selectedFavorite();
     if (!item)
         return;
     const QString question = QStringLiteral("删除收藏《") + item->text(Title) + QStringLiteral("》？");

@@ -252,6 +252,34 @@ TEST_F(FavoritesWindowTest, SortingAndFilteringWorkOnTheListShowing)
     EXPECT_EQ(BookmarkStore(DataFolder()).FillFavorites().size(), 5u) << "filtering leaves the file alone";
 }
 
+TEST_F(FavoritesWindowTest, RightButtonAsksOnlyForASelectedComic)
+{
+    writeConf("[Main]\nsave_patch=" + home() + "/\n");
+    std::ofstream(home() + "/config/inkreel/inkreel.bookmark")
+        << "[http://a.test/1]\ntitle=apple\n[http://a.test/2]\ntitle=banana\n";
+    TMain& w = open();
+    w.setConfirmer([this](const QString& question) {
+        questions.push_back(question);
+        return true;
+    });
+    control<QTabBar>("table")->setCurrentIndex(1);
+    // Tabbing into the list makes the first row current without selecting it.
+    list()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return list()->hasFocus(); }, 2000));
+    ASSERT_NE(list()->currentItem(), nullptr);
+    ASSERT_TRUE(list()->selectedItems().isEmpty());
+    const QPoint emptySpace(20, list()->viewport()->height() - 5);
+    clickAt(w, list()->viewport(), emptySpace, Qt::RightButton);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(records().size(), 2u);
+
+    clickAt(w, list()->viewport(), centreOf(itemOf("http://a.test/2")), Qt::RightButton);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("删除收藏《banana》？")});
+    EXPECT_EQ(column(0), QStringList{"apple"});
+    EXPECT_EQ(records().count("http://a.test/1"), 1u);
+}
+
 TEST_F(FavoritesWindowTest, JoinDelAndRemovalFromTheListFollowTheAnalysedComic)
 {
     TMain& w = openWired();

@@ -81,9 +81,14 @@ QTreeWidgetItem* TMain::selectedFavorite() const
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
+// The list is rebuilt by every sort, filter and reload; the selected comic stays selected and
+// in sight when it is still listed.
 void TMain::showFavorites(const std::vector<FavoriteItem>& items)
 {
+    const QTreeWidgetItem* was = selectedFavorite();
+    const QString keep = was ? was->text(Address) : QString();
     fav_lv->clear();
+    QTreeWidgetItem* kept = nullptr;
     for (const FavoriteItem& favorite : items) {
         auto* item = new QTreeWidgetItem(fav_lv);
         const std::string* texts[] = {&favorite.title,    &favorite.state,   &favorite.update,  &favorite.lasttime,
@@ -102,6 +107,12 @@ void TMain::showFavorites(const std::vector<FavoriteItem>& items)
                 item->setForeground(c, QColor(255, 0, 0));
             }
         }
+        if (!keep.isEmpty() && item->text(Address) == keep)
+            kept = item;
+    }
+    if (kept) {
+        fav_lv->setCurrentItem(kept);
+        fav_lv->scrollToItem(kept);
     }
 }
 

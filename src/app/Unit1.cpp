@@ -7,7 +7,6 @@
 #include "platform/secretstore.h"
 #include "versioncheck.h"
 
-#include <QActionGroup>
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -129,10 +128,13 @@ void TMain::buildMainTab()
     QAction* n1 = pm->addAction(QStringLiteral("标记全部"));
     n1->setObjectName(QStringLiteral("N1"));
     n1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
-    // Always shown checked: alone in an exclusive group, using it never takes the mark off.
+    // Always shown checked: using it must not take the check mark off.
     n1->setCheckable(true);
     n1->setChecked(true);
-    (new QActionGroup(pm))->addAction(n1);
+    connect(n1, &QAction::toggled, n1, [n1](bool on) {
+        if (!on)
+            n1->setChecked(true);
+    });
     QAction* n2 = pm->addAction(QStringLiteral("取消全部"));
     n2->setObjectName(QStringLiteral("N2"));
     n2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));

@@ -121,16 +121,27 @@ void TMain::buildMainTab()
     titlePanel->setToolTip(QStringLiteral("点击标记或取消全部章节"));
     lst = make<QListWidget>(bx1, "lst", 5, 33, 210, 175);
 
+    // The chapter list's menu: on a right click in the list or a click on the title, and its
+    // shortcuts while the list has the focus.
     pm = new QMenu(this);
     pm->setObjectName(QStringLiteral("pm"));
     QAction* n1 = pm->addAction(QStringLiteral("标记全部"));
     n1->setObjectName(QStringLiteral("N1"));
     n1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    // Always shown checked: using it must not take the check mark off.
     n1->setCheckable(true);
     n1->setChecked(true);
+    connect(n1, &QAction::toggled, n1, [n1](bool on) {
+        if (!on)
+            n1->setChecked(true);
+    });
     QAction* n2 = pm->addAction(QStringLiteral("取消全部"));
     n2->setObjectName(QStringLiteral("N2"));
     n2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    for (QAction* item : {n1, n2})
+        item->setShortcutContext(Qt::WidgetShortcut);
+    lst->addActions({n1, n2});
+    lst->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(n1, &QAction::triggered, this, [this] { runCommand([this] { N1Click(); }); });
     connect(n2, &QAction::triggered, this, [this] { runCommand([this] { N2Click(); }); });
 

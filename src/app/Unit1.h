@@ -31,6 +31,7 @@ class QSystemTrayIcon;
 class QTabBar;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class ClickLabel;
 class TitleBar;
 class VersionCheck;
@@ -212,11 +213,15 @@ private:
     void endDownload();
     void stopDownload();
     std::vector<FavoriteItem> shownFavorites() const;
+    // The selected item of the favorites list, or null.
+    QTreeWidgetItem* selectedFavorite() const;
     bool chapterListEmpty() const;
     void urlKeyDown();
     void reportError(const QString& text);
     void openUrl(const QString& url);
     void setChecks(bool on);
+    // Opens the chapter list's menu there, when the list holds chapters.
+    void popupChapterMenu(const QPoint& globalPos);
 
 public:
     // Controls, by their names. Created in the constructor, owned by the window.

@@ -76,9 +76,20 @@ private:
 
 } // namespace
 
+QTreeWidgetItem* TMain::selectedFavorite() const
+{
+    const QList<QTreeWidgetItem*> selected = fav_lv->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+// The list is rebuilt by every sort, filter and reload; the selected comic stays selected and
+// in sight when it is still listed.
 void TMain::showFavorites(const std::vector<FavoriteItem>& items)
 {
+    const QTreeWidgetItem* was = selectedFavorite();
+    const QString keep = was ? was->text(Address) : QString();
     fav_lv->clear();
+    QTreeWidgetItem* kept = nullptr;
     for (const FavoriteItem& favorite : items) {
         auto* item = new QTreeWidgetItem(fav_lv);
         const std::string* texts[] = {&favorite.title,    &favorite.state,   &favorite.update,  &favorite.lasttime,
@@ -97,6 +108,12 @@ void TMain::showFavorites(const std::vector<FavoriteItem>& items)
                 item->setForeground(c, QColor(255, 0, 0));
             }
         }
+        if (!keep.isEmpty() && item->text(Address) == keep)
+            kept = item;
+    }
+    if (kept) {
+        fav_lv->setCurrentItem(kept);
+        fav_lv->scrollToItem(kept);
     }
 }
 
@@ -132,7 +149,7 @@ void TMain::fav_lvColumnClick(int column)
 
 void TMain::fav_lvDblClick()
 {
-    QTreeWidgetItem* item = fav_lv->currentItem();
+    QTreeWidgetItem* item = selectedFavorite();
     if (!item)
         return;
     url->setText(item->text(Address));
@@ -143,7 +160,8 @@ void TMain::fav_lvDblClick()
 
 void TMain::fav_lvMouseDown()
 {
-    QTreeWidgetItem* item = fav_lv->currentItem();
+    // The current row is not always selected (after tabbing into the list): only a selected one counts.
+    QTreeWidgetItem* item = selectedFavorite();
     if (!item)
         return;
     const QString question = QStringLiteral("删除收藏《") + item->text(Title) + QStringLiteral("》？");

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "controlfactory.h"
+#include "flatwidgets.h"
 #include "gbktext.h"
 #include "settings/applysettings.h"
 
@@ -60,7 +61,7 @@ void TMain::buildSettingsTab()
     downer = group(set_panel, "downer", QStringLiteral("自动下载设置"), 5, 92, 138, 58);
     Skipdown = check(downer, "Skipdown", QStringLiteral("跳过已经下载的文件"), 8, 16, 126);
     label(downer, QStringLiteral("失败重试次数"), 8, 36, 70, 18);
-    ErrorMax = make<QSpinBox>(downer, "ErrorMax", 82, 36, 48, 18);
+    ErrorMax = make<BoundSpinBox>(downer, "ErrorMax", 82, 36, 48, 18);
     ErrorMax->setRange(5, 99);
     ErrorMax->setButtonSymbols(QAbstractSpinBox::NoButtons);
     ErrorMax->setAlignment(Qt::AlignRight);

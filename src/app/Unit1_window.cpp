@@ -70,6 +70,9 @@ void TMain::connectHandlers()
     connect(fltspdbtn1, &QPushButton::clicked, this, command(&TMain::fltspdbtn1Click));
     connect(FlatSpeedBtn1, &QPushButton::clicked, this, command(&TMain::FlatSpeedBtn1Click));
     connect(titlePanel, &ClickLabel::clicked, this, command(&TMain::titleClick));
+    connect(lst, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        runCommand([this, pos] { popupChapterMenu(lst->viewport()->mapToGlobal(pos)); });
+    });
     connect(hideorshow, &ClickLabel::doubleClicked, this, command(&TMain::hideorshowDblClick));
     connect(Theclose, &ClickLabel::clicked, this, command(&TMain::ThecloseClick));
     connect(about, &ClickLabel::pressed, this, command(&TMain::aboutMouseDown));
@@ -173,9 +176,14 @@ void TMain::tmr2Timer()
 
 void TMain::titleClick()
 {
+    popupChapterMenu(QCursor::pos());
+}
+
+void TMain::popupChapterMenu(const QPoint& globalPos)
+{
     if (chapterListEmpty())
         return;
-    pm->popup(QCursor::pos());
+    pm->popup(globalPos);
 }
 
 void TMain::setChecks(bool on)

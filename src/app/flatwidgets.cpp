@@ -1,8 +1,10 @@
-// Small flat controls of the window: the drawn title bar and a label that reports clicks.
+// Small controls of the window: the drawn title bar, a label that reports clicks, a bounded number box.
 #include "flatwidgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 TitleBar::TitleBar(QWidget* parent) : QWidget(parent) {}
 
@@ -41,4 +43,41 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
     emit doubleClicked();
     QLabel::mouseDoubleClickEvent(event);
+}
+
+namespace {
+
+bool isPlainNumber(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+BoundSpinBox::BoundSpinBox(QWidget* parent) : QSpinBox(parent) {}
+
+QValidator::State BoundSpinBox::validate(QString& text, int& pos) const
+{
+    const QValidator::State state = QSpinBox::validate(text, pos);
+    // A plain number beyond the bounds stays typed until fixup brings it in.
+    if (state == QValidator::Invalid && isPlainNumber(text.trimmed()))
+        return QValidator::Intermediate;
+    return state;
+}
+
+void BoundSpinBox::fixup(QString& text) const
+{
+    const QString digits = text.trimmed();
+    if (!isPlainNumber(digits))
+        return;
+    bool fits = false;
+    const int number = digits.toInt(&fits);
+    // A number too long for an int is far above any maximum.
+    text = textFromValue(fits ? std::clamp(number, minimum(), maximum()) : maximum());
 }

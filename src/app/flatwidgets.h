@@ -1,7 +1,8 @@
-// Small flat controls of the window: the drawn title bar and a label that reports clicks.
+// Small controls of the window: the drawn title bar, a label that reports clicks, a bounded number box.
 #pragma once
 
 #include <QLabel>
+#include <QSpinBox>
 #include <QWidget>
 
 // The black title bar: white text while the window is active, silver otherwise.
@@ -34,4 +35,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+// A number box that takes any typed number and brings one outside its range to the nearest
+// bound when the typing ends; text that is no number at all gives back the previous value.
+class BoundSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit BoundSpinBox(QWidget* parent = nullptr);
+
+protected:
+    QValidator::State validate(QString& text, int& pos) const override;
+    void fixup(QString& text) const override;
 };

@@ -6,6 +6,7 @@
 
 #include <QListWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabBar>
@@ -153,6 +154,58 @@ TEST_F(BehaviourTest, FavoritesButtonsShowOnlyForAStandingAnalysis)
         EXPECT_EQ(control("join")->isEnabled(), row.join) << row.lastUrl << row.inFavorites;
         EXPECT_EQ(control("del")->isEnabled(), row.del) << row.lastUrl << row.inFavorites;
     }
+}
+
+TEST_F(BehaviourTest, ChapterMenuOpensOnTheListAndItsKeysWorkThere)
+{
+    TMain& w = openOnMainTab();
+    for (int i = 0; i < 3; ++i)
+        addChapter(i == 1);
+    select(2);
+    select(0);
+    auto* lst = control<QListWidget>("lst");
+    auto* pm = control<QMenu>("pm");
+    auto* n1 = pm->findChild<QAction*>(QStringLiteral("N1"));
+    auto* n2 = pm->findChild<QAction*>(QStringLiteral("N2"));
+    ASSERT_TRUE(n1 && n2);
+    auto ticks = [&] {
+        QString marks;
+        for (int i = 0; i < lst->count(); ++i)
+            marks += lst->item(i)->checkState() == Qt::Checked ? QLatin1Char('x') : QLatin1Char('.');
+        return marks;
+    };
+    auto rightClickList = [&] {
+        QTest::mouseClick(w.windowHandle(), Qt::RightButton, {}, lst->viewport()->mapTo(&w, QPoint(30, 5)));
+        return waitFor([&] { return pm->isVisible(); }, 2000);
+    };
+
+    lst->setFocus();
+    ASSERT_TRUE(waitFor([&] { return lst->hasFocus(); }, 2000));
+    QTest::keyClick(lst, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ticks(), QStringLiteral("xxx")) << "Ctrl+A in the list";
+    QTest::keyClick(lst, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(ticks(), QStringLiteral("...")) << "Ctrl+Z in the list";
+
+    // "标记全部" keeps its check mark however often it is used.
+    for (int use = 0; use < 2; ++use) {
+        ASSERT_TRUE(rightClickList()) << "a right click in the list opens its menu";
+        EXPECT_TRUE(n1->isChecked());
+        QTest::mouseClick(pm, Qt::LeftButton, {}, pm->actionGeometry(n1).center());
+        EXPECT_FALSE(pm->isVisible());
+        EXPECT_EQ(ticks(), QStringLiteral("xxx")) << "use " << use;
+        EXPECT_TRUE(n1->isChecked()) << "use " << use;
+    }
+    ASSERT_TRUE(rightClickList());
+    QTest::mouseClick(pm, Qt::LeftButton, {}, pm->actionGeometry(n2).center());
+    EXPECT_EQ(ticks(), QStringLiteral("..."));
+    EXPECT_TRUE(n1->isChecked());
+
+    // The keys belong to the list alone.
+    auto* other = control<QPushButton>("scan");
+    other->setFocus();
+    ASSERT_TRUE(waitFor([&] { return other->hasFocus(); }, 2000));
+    QTest::keyClick(other, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(ticks(), QStringLiteral("..."));
 }
 
 TEST_F(BehaviourTest, EnterInTheAddressBoxClicksScanOnce)

@@ -252,6 +252,84 @@ TEST_F(FavoritesWindowTest, SortingAndFilteringWorkOnTheListShowing)
     EXPECT_EQ(BookmarkStore(DataFolder()).FillFavorites().size(), 5u) << "filtering leaves the file alone";
 }
 
+TEST_F(FavoritesWindowTest, SelectionStaysOnItsComicThroughSortsFiltersAndReloads)
+{
+    writeConf("[Main]\nsave_patch=" + home() + "/\n");
+    // More comics than the list shows at once; comic 29 is updated last, comic 00 first.
+    std::ofstream bookmarks(home() + "/config/inkreel/inkreel.bookmark");
+    for (int i = 0; i < 30; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        bookmarks << "[http://a.test/" << n << "]\ntitle=comic " << n << "\nupdate=20" << n << "-01-01\n";
+    }
+    bookmarks.close();
+    TMain& w = open();
+    control<QTabBar>("table")->setCurrentIndex(1);
+    auto* edit = control<QLineEdit>("FlatEdit1");
+    QTreeWidgetItem* last = itemOf("http://a.test/29");
+    ASSERT_NE(last, nullptr);
+    list()->scrollToItem(last);
+    clickAt(w, list()->viewport(), centreOf(last));
+
+    auto filter = [&](const char* text) {
+        edit->setText(QString::fromLatin1(text));
+        QTest::mouseClick(control<QPushButton>("FlatSpeedBtn2"), Qt::LeftButton);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* selected; // address, or nullptr when nothing may be selected
+    };
+    const Step steps[] = {
+        {"title ascending", [&] { clickHeader(w, 0); }, "http://a.test/29"},
+        {"title descending", [&] { clickHeader(w, 0); }, "http://a.test/29"},
+        {"update ascending, to the bottom", [&] { clickHeader(w, 2); }, "http://a.test/29"},
+        {"filter keeping it", [&] { filter("2"); }, "http://a.test/29"},
+        {"reload", [&] { edit->clear(); }, "http://a.test/29"},
+        {"filter dropping it", [&] { filter("comic 0"); }, nullptr},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        const QList<QTreeWidgetItem*> selected = list()->selectedItems();
+        if (!step.selected) {
+            EXPECT_TRUE(selected.isEmpty()) << step.what;
+            continue;
+        }
+        ASSERT_EQ(selected.size(), 1) << step.what;
+        EXPECT_EQ(selected[0]->text(5), QLatin1String(step.selected)) << step.what;
+        EXPECT_EQ(list()->currentItem(), selected[0]) << step.what;
+        const QRect row = list()->visualItemRect(selected[0]);
+        EXPECT_TRUE(row.top() >= 0 && row.bottom() < list()->viewport()->height()) << step.what << ": row at " << row.top();
+    }
+}
+
+TEST_F(FavoritesWindowTest, RightButtonAsksOnlyForASelectedComic)
+{
+    writeConf("[Main]\nsave_patch=" + home() + "/\n");
+    std::ofstream(home() + "/config/inkreel/inkreel.bookmark")
+        << "[http://a.test/1]\ntitle=apple\n[http://a.test/2]\ntitle=banana\n";
+    TMain& w = open();
+    w.setConfirmer([this](const QString& question) {
+        questions.push_back(question);
+        return true;
+    });
+    control<QTabBar>("table")->setCurrentIndex(1);
+    // Tabbing into the list makes the first row current without selecting it.
+    list()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(waitFor([&] { return list()->hasFocus(); }, 2000));
+    ASSERT_NE(list()->currentItem(), nullptr);
+    ASSERT_TRUE(list()->selectedItems().isEmpty());
+    const QPoint emptySpace(20, list()->viewport()->height() - 5);
+    clickAt(w, list()->viewport(), emptySpace, Qt::RightButton);
+    EXPECT_TRUE(questions.isEmpty());
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    EXPECT_EQ(records().size(), 2u);
+
+    clickAt(w, list()->viewport(), centreOf(itemOf("http://a.test/2")), Qt::RightButton);
+    EXPECT_EQ(questions, QStringList{QStringLiteral("删除收藏《banana》？")});
+    EXPECT_EQ(column(0), QStringList{"apple"});
+    EXPECT_EQ(records().count("http://a.test/1"), 1u);
+}
+
 TEST_F(FavoritesWindowTest, JoinDelAndRemovalFromTheListFollowTheAnalysedComic)
 {
     TMain& w = openWired();

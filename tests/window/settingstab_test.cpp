@@ -3,7 +3,9 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTest>
 
 using namespace windowtesting;
 
@@ -61,6 +63,22 @@ TEST_F(SettingsTabTest, ShortLoginIsEmptied)
     }
     EXPECT_EQ(box("upwd")->echoMode(), QLineEdit::Password);
     EXPECT_EQ(readConf().find("abcd"), std::string::npos) << "the password never goes to the file";
+}
+
+TEST_F(SettingsTabTest, TypedRetryCountGoesToTheNearestBound)
+{
+    openOnSettings();
+    auto* retries = control<QSpinBox>("ErrorMax");
+    const std::pair<const char*, int> rows[] = {{"3", 5}, {"200", 99}, {"99999999999", 99}, {"0", 5}, {"42", 42}};
+    for (const auto& [typed, kept] : rows) {
+        retries->setValue(20);
+        retries->setFocus();
+        retries->selectAll();
+        QTest::keyClicks(retries, QString::fromLatin1(typed));
+        backToMainTab(); // leaving the box takes the typed text
+        EXPECT_EQ(retries->value(), kept) << typed;
+        EXPECT_NE(readConf().find("errormax=" + std::to_string(kept) + "\n"), std::string::npos) << typed;
+    }
 }
 
 TEST_F(SettingsTabTest, ProxyReachesThePageClientAndLeavesItWhenSwitchedOff)

@@ -1,6 +1,8 @@
 // Program entry: the application, its title, the main window and the message loop.
 #include "Unit1.h"
 
+#include "platform/sessionbus.h"
+
 #include <QApplication>
 #include <QProxyStyle>
 
@@ -22,6 +24,9 @@ public:
 
 int main(int argc, char* argv[])
 {
+    // Before Qt starts: its accessibility and tray code look for the session bus through libdbus,
+    // which on an X display without one would autolaunch a bus that outlives the program.
+    sessionbus::PreventAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("inkreel"));
     QApplication::setStyle(new QuickTipStyle);

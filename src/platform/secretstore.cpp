@@ -2,6 +2,8 @@
 // until it answers or its deadline passes.
 #include "platform/secretstore.h"
 
+#include "platform/sessionbus.h"
+
 #include <libsecret/secret.h>
 
 #include <functional>
@@ -102,7 +104,11 @@ bool RunWithDeadline(const Start& start, const Finish& finish, guint deadlineMs,
 
 } // namespace
 
-SecretStore::SecretStore(std::chrono::milliseconds deadline) : m_deadline(deadline) {}
+SecretStore::SecretStore(std::chrono::milliseconds deadline) : m_deadline(deadline)
+{
+    if (!sessionbus::Present())
+        fail("no session bus");
+}
 
 void SecretStore::fail(const std::string& why)
 {

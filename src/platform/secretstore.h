@@ -7,7 +7,9 @@
 
 // Items live under the schema "test.inkreel.Login" with the attribute "uid". Every call waits on
 // the service for at most the deadline given (about a second), so a missing or hanging secret
-// service can never hold up the window for long; without a session bus calls fail at once.
+// service can never hold up the window for long. A store made where no session bus is there is
+// unavailable from the start and never asks for one: libsecret would otherwise autolaunch a bus
+// (and a keyring daemon on it) that outlives the program.
 // The first call that fails or runs out of time makes the store unavailable for the rest of the
 // session: later calls give up at once. Texts are UTF-8. Nothing here logs a password.
 // Use it from one thread at a time.
@@ -17,7 +19,7 @@ public:
     SecretStore(const SecretStore&) = delete;
     SecretStore& operator=(const SecretStore&) = delete;
 
-    // False once a call failed or ran out of time.
+    // False without a session bus, and once a call failed or ran out of time.
     bool available() const { return m_available; }
     // Why the store became unavailable (no password in it); empty while available.
     const std::string& lastError() const { return m_lastError; }

@@ -1,10 +1,13 @@
 // The secret store and the password keeper: against a real Secret Service (run through
-// with-keyring.sh, which sets INKREEL_TEST_KEYRING) and without any usable session bus.
+// with-keyring.sh, which sets INKREEL_TEST_KEYRING) and without any usable session bus; and how a
+// session bus is told from none.
 #include "platform/passwordkeeper.h"
 #include "platform/secretstore.h"
+#include "platform/sessionbus.h"
 #include "settings/settingsstartup.h"
 #include "tempenv.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -121,6 +124,24 @@ TEST_F(PasswordKeeperNoBus, WithoutASessionBusThePasswordStaysInMemory)
     expectSessionOnly(store);
 }
 
+TEST_F(PasswordKeeperNoBus, OnAnXDisplayWithoutABusNoneIsStarted)
+{
+    // GLib autolaunches a bus through the dbus-launch on the PATH; this one only leaves a trace.
+    const std::string bin = home + "/bin";
+    const std::string trace = home + "/dbus-launch-ran";
+    std::filesystem::create_directories(bin);
+    writeAll(bin + "/dbus-launch", "#!/bin/sh\n: > '" + trace + "'\nexit 1\n");
+    std::filesystem::permissions(bin + "/dbus-launch", std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    keep("PATH", bin + ":" + (path ? path : "/usr/bin:/bin"));
+    keep("DISPLAY", ":0");
+    keep("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+
+    SecretStore store;
+    expectSessionOnly(store);
+    EXPECT_FALSE(std::filesystem::exists(trace)) << "a session bus was autolaunched";
+}
+
 TEST_F(PasswordKeeperNoBus, ABusThatNeverAnswersIsGivenUpAtTheDeadline)
 {
     // A socket that takes connections into its backlog and never says a word.
@@ -138,6 +159,62 @@ TEST_F(PasswordKeeperNoBus, ABusThatNeverAnswersIsGivenUpAtTheDeadline)
     SecretStore store(300ms);
     expectSessionOnly(store);
     close(listener);
+}
+
+class SessionBus : public TempEnv {};
+
+TEST_F(SessionBus, PresentOnlyWhereTheLibrariesWouldFindOneWithoutStartingIt)
+{
+    enum class Runtime { Empty, Socket, PlainFile };
+    struct Case {
+        std::optional<std::string> address;
+        Runtime runtime;
+        bool present;
+    };
+    const Case cases[] = {
+        {std::nullopt, Runtime::Empty, false},
+        {std::nullopt, Runtime::Socket, true},
+        {std::nullopt, Runtime::PlainFile, false},
+        {"", Runtime::Socket, false},
+        {"disabled:", Runtime::Socket, false},
+        {"unix:path=/nowhere/bus", Runtime::Empty, true},
+    };
+    keep("XDG_RUNTIME_DIR", std::nullopt);
+    keep("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
+    int row = 0;
+    for (const Case& c : cases) {
+        ++row;
+        const std::string run = home + "/run" + std::to_string(row);
+        std::filesystem::create_directories(run);
+        int listener = -1;
+        if (c.runtime == Runtime::Socket) {
+            listener = socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            const std::string path = run + "/bus";
+            ASSERT_LT(path.size(), sizeof(address.sun_path));
+            std::copy(path.begin(), path.end(), address.sun_path);
+            ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        } else if (c.runtime == Runtime::PlainFile) {
+            writeAll(run + "/bus", "");
+        }
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        if (c.address)
+            setenv("DBUS_SESSION_BUS_ADDRESS", c.address->c_str(), 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        const std::string shown = "row " + std::to_string(row) + ", address " + (c.address ? "\"" + *c.address + "\"" : "unset");
+
+        EXPECT_EQ(sessionbus::Present(), c.present) << shown;
+        EXPECT_EQ(sessionbus::PreventAutolaunch(), c.present) << shown;
+        const char* after = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        if (c.present)
+            EXPECT_EQ(after ? std::optional<std::string>(after) : std::nullopt, c.address) << shown;
+        else
+            EXPECT_STREQ(after, "disabled:") << shown;
+        if (listener >= 0)
+            close(listener);
+    }
 }
 
 } // namespace

@@ -24,7 +24,9 @@ protected:
     }
     void TearDown() override
     {
-        for (auto& [name, value] : m_saved) {
+        // Newest first, so a variable kept twice ends as it was before the first.
+        for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
+            const auto& [name, value] = *saved;
             if (value)
                 setenv(name.c_str(), value->c_str(), 1);
             else

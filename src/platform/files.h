@@ -2,9 +2,15 @@
 // ones take paths built from the program's texts and convert them at the system call.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace files {
+
+// The most bytes ReplaceFile adds to a file's name for its temporary file (".tmp", the process
+// id, "-" and a counter). A name made from a page text is cut to 255 bytes less this, so that its
+// temporary file can be created too.
+inline constexpr size_t kTempSuffixMax = 25;
 
 bool FolderExists(const std::string& gbkPath);
 bool FileExists(const std::string& gbkPath);
@@ -17,7 +23,8 @@ void WriteWholeFile(const std::string& gbkPath, const std::string& bytes);
 
 // Writes a temporary file beside the target and renames it over the target, so a crash leaves
 // either the old file or the new one; a replaced file keeps its permissions. The folder is never
-// created here. Throws FileError naming the path.
+// created here. Temporary files of this target left by writers that died are removed first; those
+// of writers still running are left alone. Throws FileError naming the path.
 void ReplaceFile(const std::string& nativePath, const std::string& bytes);
 // "<action> "<path>": <system error>", the path shown in the program's text form.
 std::string ErrorMessage(const char* action, const std::string& nativePath, int err);

@@ -24,9 +24,8 @@ constexpr size_t kValueMax = 2047;
 constexpr size_t kSectionListMax = 16384;
 
 // In memory the file is a list of UTF-8 lines. Parsing works on UTF-8 bytes on purpose: there every
-// byte of a multi-byte character is 0x80 or above, so "[", "]", "=", ";" and ASCII case folding can
-// be handled byte by byte. In GBK a trail byte may be an ASCII letter or "]", so two different
-// Chinese names would compare equal under a byte-wise case fold.
+// byte of a multi-byte character is 0x80 or above, so "[", "]", "=" and ";" can be found byte by
+// byte. In GBK a trail byte may be "]" or "=".
 enum class Kind { Other, Section, Key };
 
 } // namespace
@@ -36,6 +35,7 @@ struct IniLine {
     Kind kind = Kind::Other;
     std::string name;  // section or key name, trimmed
     std::string value; // key value, trimmed
+    std::string match; // the name in the form every lookup compares (see nameMatch)
 };
 
 namespace {
@@ -60,6 +60,28 @@ std::string_view trimBlanks(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// A name from the file as the program sees it: GBK, with line breaks as the blanks a write puts
+// in their place. Listing and lookup both go through it, so every listed name finds its section
+// even when GBK lacks one of its characters (they all read as "?").
+std::string programName(std::string_view utf8)
+{
+    std::string name = isAscii(utf8) ? std::string(utf8) : codepage::Utf8ToGbk(std::string(utf8));
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return std::string(trimBlanks(name));
+}
+
+// The form names are compared in: the program's name with the ASCII letters that stand alone
+// folded (a GBK trail byte that looks like a letter keeps its case).
+std::string matchForm(std::string_view utf8)
+{
+    return GbkAsciiLower(programName(utf8));
+}
+
 // A line starting with "[" and holding a "]" is a section header (the name runs to the last "]");
 // a line holding "=" is a key; comments (";"), blank lines and anything else are kept but ignored.
 Line parseLine(std::string text)
@@ -74,6 +96,7 @@ Line parseLine(std::string text)
         if (close != std::string_view::npos && close > 0) {
             line.kind = Kind::Section;
             line.name = trimBlanks(t.substr(1, close - 1));
+            line.match = matchForm(line.name);
         }
         return line;
     }
@@ -83,6 +106,7 @@ Line parseLine(std::string text)
     line.kind = Kind::Key;
     line.name = trimBlanks(t.substr(0, eq));
     line.value = trimBlanks(t.substr(eq + 1));
+    line.match = matchForm(line.name);
     return line;
 }
 
@@ -165,11 +189,18 @@ std::string toFileName(const std::string& gbk)
     return std::string(trimBlanks(toFileText(gbk)));
 }
 
+// A caller's GBK name in the compared form: as it reads back once written, so a name with bytes
+// that are not GBK still finds the section it was written under.
+std::string nameMatch(const std::string& gbk)
+{
+    return matchForm(toFileName(gbk));
+}
+
 // The first section of that name; later sections of the same name are ignored (except by erase).
-size_t findSection(const Lines& lines, std::string_view name)
+size_t findSection(const Lines& lines, std::string_view match)
 {
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].kind == Kind::Section && EqualsIgnoringAsciiCase(lines[i].name, name))
+        if (lines[i].kind == Kind::Section && lines[i].match == match)
             return i;
     return lines.size();
 }
@@ -182,10 +213,10 @@ size_t sectionEnd(const Lines& lines, size_t header)
     return i;
 }
 
-size_t findKey(const Lines& lines, size_t begin, size_t end, std::string_view name)
+size_t findKey(const Lines& lines, size_t begin, size_t end, std::string_view match)
 {
     for (size_t i = begin; i < end; ++i)
-        if (lines[i].kind == Kind::Key && EqualsIgnoringAsciiCase(lines[i].name, name))
+        if (lines[i].kind == Kind::Key && lines[i].match == match)
             return i;
     return end;
 }
@@ -212,17 +243,18 @@ std::string cutGbk(std::string text, size_t max)
     return text;
 }
 
-// Sets one key in the lines by writeString's rules.
-void setKey(Lines& lines, const std::string& sectionName, const std::string& keyName, const std::string& text)
+// Sets one key in the lines by writeString's rules; the names are GBK, `text` is as in the file.
+void setKey(Lines& lines, const std::string& section, const std::string& key, const std::string& text)
 {
-    size_t header = findSection(lines, sectionName);
+    const std::string keyName = toFileName(key);
+    size_t header = findSection(lines, nameMatch(section));
     if (header == lines.size()) {
-        lines.push_back(parseLine("[" + sectionName + "]"));
+        lines.push_back(parseLine("[" + toFileName(section) + "]"));
         lines.push_back(parseLine(keyName + "=" + text));
         return;
     }
     size_t end = sectionEnd(lines, header);
-    size_t found = findKey(lines, header + 1, end, keyName);
+    size_t found = findKey(lines, header + 1, end, nameMatch(key));
     if (found != end) {
         // The key keeps its place and the spelling it was first written with.
         std::string line = lines[found].name + "=" + text;
@@ -274,11 +306,11 @@ std::string IniContents::readString(const std::string& section, const std::strin
                                     const std::string& fallback) const
 {
     const Lines& lines = *m_lines;
-    size_t header = findSection(lines, toFileName(section));
+    size_t header = findSection(lines, nameMatch(section));
     if (header == lines.size())
         return fallback;
     size_t end = sectionEnd(lines, header);
-    size_t found = findKey(lines, header + 1, end, toFileName(key));
+    size_t found = findKey(lines, header + 1, end, nameMatch(key));
     if (found == end)
         return fallback;
     return cutGbk(codepage::Utf8ToGbk(std::string(unquote(lines[found].value))), kValueMax);
@@ -294,7 +326,7 @@ void IniFile::writeStrings(const std::vector<IniEntry>& entries)
     Lines lines = load(m_path, true);
     const Lines before = lines;
     for (const IniEntry& entry : entries)
-        setKey(lines, toFileName(entry.section), toFileName(entry.key), toFileText(entry.value));
+        setKey(lines, entry.section, entry.key, toFileText(entry.value));
     // Compared as a whole: a batch may change a key and then change it back.
     if (!sameText(lines, before))
         save(m_path, lines);
@@ -303,12 +335,12 @@ void IniFile::writeStrings(const std::vector<IniEntry>& entries)
 void IniFile::eraseSection(const std::string& section)
 {
     Lines lines = load(m_path, true);
-    const std::string name = toFileName(section);
+    const std::string match = nameMatch(section);
     // Every section of that name goes, so a duplicate left by hand editing cannot resurface.
     Lines kept;
     bool erased = false;
     for (size_t i = 0; i < lines.size();) {
-        if (lines[i].kind == Kind::Section && EqualsIgnoringAsciiCase(lines[i].name, name)) {
+        if (lines[i].kind == Kind::Section && lines[i].match == match) {
             i = sectionEnd(lines, i);
             erased = true;
             continue;
@@ -325,14 +357,15 @@ std::vector<std::string> IniContents::sectionNames() const
     // The classic routine fills a 16384-byte buffer with each GBK name and a zero byte, and one
     // more zero byte at the end. Names are taken whole while name + zero still leaves room for
     // the final zero; the first name that does not fit ends the list (a cut-off name would be an
-    // address no record has). Empty names are skipped and a repeated name is listed once.
+    // address no record has). Empty names are skipped and a name that compares equal to an
+    // earlier one is listed once, as lookups and erase treat them as one.
     std::vector<std::string> names;
     std::unordered_set<std::string> seen;
     size_t used = 1;
     for (const Line& line : *m_lines) {
-        if (line.kind != Kind::Section || line.name.empty() || !seen.insert(AsciiLower(line.name)).second)
+        if (line.kind != Kind::Section || line.match.empty() || !seen.insert(line.match).second)
             continue;
-        std::string name = codepage::Utf8ToGbk(line.name);
+        std::string name = programName(line.name);
         if (used + name.size() + 1 > kSectionListMax)
             break;
         used += name.size() + 1;
@@ -345,15 +378,15 @@ std::vector<std::string> IniContents::keyNames(const std::string& section) const
 {
     const Lines& lines = *m_lines;
     std::vector<std::string> names;
-    size_t header = findSection(lines, toFileName(section));
+    size_t header = findSection(lines, nameMatch(section));
     if (header == lines.size())
         return names;
     std::unordered_set<std::string> seen;
     const size_t end = sectionEnd(lines, header);
     for (size_t i = header + 1; i < end; ++i) {
         const Line& line = lines[i];
-        if (line.kind == Kind::Key && !line.name.empty() && seen.insert(AsciiLower(line.name)).second)
-            names.push_back(codepage::Utf8ToGbk(line.name));
+        if (line.kind == Kind::Key && !line.match.empty() && seen.insert(line.match).second)
+            names.push_back(programName(line.name));
     }
     return names;
 }

@@ -33,7 +33,9 @@ struct IniEntry {
 // Every call works on the file itself, as the classic INI routines do: a read parses the file
 // as it stands, a write replaces it whole through a temporary file and a rename. Texts in and
 // out are GBK; the file is written as UTF-8 and read as UTF-8 when valid, else as GBK.
-// Section and key names compare without regard to ASCII case and without their surrounding blanks.
+// Section and key names compare without regard to ASCII case and without their surrounding blanks,
+// in the GBK form they are listed in (a character GBK lacks reads as "?", a line break as a blank),
+// so every listed name finds its section and names that list alike are one name.
 // A missing file reads as empty; no call creates the file's folder.
 class IniFile {
 public:

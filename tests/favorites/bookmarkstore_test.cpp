@@ -118,6 +118,54 @@ TEST_F(BookmarkStoreTest, RecordWithoutMarkListsZeroAndRemoveErases)
     EXPECT_TRUE(store.FillFavorites().empty());
 }
 
+TEST_F(BookmarkStoreTest, EveryListedRecordCanBeRefreshedAndRemoved)
+{
+    struct Row {
+        const char* what;
+        std::string address; // bytes of the section name in the file
+        std::string keepTitle; // "甲" in the file's encoding
+        const char* lineEnd;
+    };
+    const std::string utf8Jia = "甲";
+    const std::string gbkJia = "\xBC\xD7";
+    const Row rows[] = {
+        {"plain UTF-8", "http://m.test/中/", utf8Jia, "\n"},
+        {"emoji in UTF-8", "http://m.test/\xF0\x9F\x98\x80/", utf8Jia, "\n"},
+        {"Hangul, which GBK lacks", "http://m.test/\xED\x95\x9C/", utf8Jia, "\n"},
+        {"replacement character in UTF-8", "http://m.test/\xEF\xBF\xBD/", utf8Jia, "\n"},
+        {"lone CR", "http://m.test/a\rb/", utf8Jia, "\n"},
+        {"older GBK file", "http://m.test/\xD6\xD0/", gbkJia, "\r\n"},
+        {"byte GBK lacks in an older GBK file", "http://m.test/\xFF/", gbkJia, "\r\n"},
+        {"lone CR in an older GBK file", "http://m.test/\xD6\xD0\r/x", gbkJia, "\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const std::string end = row.lineEnd;
+        std::filesystem::create_directories(m_data);
+        std::ofstream(m_data + "/inkreel.bookmark", std::ios::binary)
+            << "[http://keep.test/]" << end << "title=" << row.keepTitle << end << "[" << row.address << "]" << end
+            << "title=T" << end << "lastname=L" << end << "[http://after.test/]" << end << "title=after" << end;
+        BookmarkStore store(m_data);
+        auto items = store.FillFavorites();
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0].title, Gbk("甲"));
+        EXPECT_EQ(items[1].title, "T");
+        const std::string listed = items[1].address;
+
+        std::string previous;
+        EXPECT_TRUE(store.RefreshBookmark(listed, true, previous, View("T2", "", "", "M"), "2026-01-01"));
+        EXPECT_EQ(previous, "L");
+        items = store.FillFavorites();
+        ASSERT_EQ(items.size(), 3u) << "refreshed in place, not added again";
+        EXPECT_EQ(items[1].title, "T2");
+        EXPECT_EQ(items[1].isupdate, "1");
+
+        store.RemoveBookmark(listed);
+        EXPECT_EQ(fileText(), "[http://keep.test/]\ntitle=甲\n[http://after.test/]\ntitle=after\n");
+        EXPECT_EQ(store.FillFavorites().size(), 2u);
+    }
+}
+
 TEST_F(BookmarkStoreTest, MissingFileListsNothingAndRemoveCreatesNoFolder)
 {
     BookmarkStore store(m_data);

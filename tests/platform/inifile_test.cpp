@@ -217,6 +217,38 @@ TEST_F(IniFileTest, EraseRemovesTheSectionWithAllItsLines)
     EXPECT_FALSE(fs::exists(m_dir + "/data"));
 }
 
+TEST_F(IniFileTest, ListedNamesFindTheirSectionsAndKeys)
+{
+    struct Row {
+        std::string file;
+        std::vector<std::string> listed; // GBK
+        std::string eraseFirst;          // bytes of the file left after erasing the first listed name
+    };
+    const std::string emoji = "\xF0\x9F\x98\x80";
+    const Row rows[] = {
+        // Characters GBK lacks list as "?"; two names that differ only there are one name to the program.
+        {"[" + emoji + "]\nk=1\n[x]\nk=2\n[\xF0\x9F\x8E\x89]\nk=3\n", {"?", "x"}, "[x]\nk=2\n"},
+        // Line breaks list as the blanks a write puts in their place.
+        {"[a\rb]\n k\r2 =1\n[A B]\nk=2\n", {"a b"}, ""},
+        // A trail byte that looks like a letter keeps its case.
+        {"[\x81\x41]\r\nk=1\r\n[\x81\x61]\r\nk=2\r\n", {"\x81\x41", "\x81\x61"},
+         "[\xE4\xB9\xA4]\nk=2\n"},
+        {"[\xFF]\r\nk=1\r\n", {"?"}, ""},
+    };
+    for (const Row& row : rows) {
+        put(row.file);
+        IniFile ini(path());
+        ASSERT_EQ(ini.sectionNames(), row.listed) << row.file;
+        for (const std::string& name : row.listed) {
+            const std::vector<std::string> keys = ini.keyNames(name);
+            ASSERT_FALSE(keys.empty()) << row.file;
+            EXPECT_NE(ini.readString(name, keys.front(), "FB"), "FB") << row.file;
+        }
+        ini.eraseSection(row.listed.front());
+        EXPECT_EQ(get(), row.eraseFirst) << row.file;
+    }
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmpty)
 {
     IniFile ini(path());

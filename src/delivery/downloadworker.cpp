@@ -158,6 +158,7 @@ void DownloadWorker::setUpClient()
     m_client.setHttp11(true);
     m_client.setConnectionHeader("");
     m_client.setReadTimeoutMs(kReadTimeoutMs);
+    m_client.setLowSpeedLimit(kLowSpeedBytesPerSecond, m_job.lowSpeedTime);
     m_client.setAccept("text/html, */*");
     m_client.setContentType("text/html");
     m_client.setUserAgent(m_job.userAgent);
@@ -237,9 +238,15 @@ bool DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
     std::int64_t expected = 0;
     bool ranged = false;
     int failures = 0;
+    // Each request is watched by the client; this watches the chain of resumed requests, which a
+    // server can keep short and crawling (a byte per request).
+    LowSpeedWatch crawl(kLowSpeedBytesPerSecond, m_job.lowSpeedTime);
+    std::int64_t received = 0;
+    crawl.start(LowSpeedWatch::Clock::now(), received);
     for (;;) {
         const std::int64_t before = file.size();
         const Attempt result = attempt(address, file, ranged);
+        received += result.received;
         if (m_abort || result.writeFailed)
             return false;
         if (result.usable) {
@@ -247,9 +254,10 @@ bool DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
                 expected = std::max<std::int64_t>(result.length, 0); // no length: complete as it is
             if (file.size() >= expected)
                 return true;
-            // A resumption that brought nothing new counts as a failure, so a server that never
-            // finishes a picture cannot hold the worker for ever.
-            if (file.size() > before) {
+            // A resumption that brought nothing new counts as a failure, and so does one that
+            // ends a stretch at a crawl, so a server that never finishes a picture cannot hold
+            // the worker for ever.
+            if (file.size() > before && !crawl.tooSlow(LowSpeedWatch::Clock::now(), received)) {
                 // A range from the first byte would be the whole picture: asked for plainly.
                 ranged = file.size() > 1;
                 file.resumeAtLastByte();
@@ -264,6 +272,7 @@ bool DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
         if (++failures > m_job.errorMax)
             return false;
         pause();
+        crawl.start(LowSpeedWatch::Clock::now(), received);
     }
 }
 
@@ -291,6 +300,7 @@ DownloadWorker::Attempt DownloadWorker::attempt(const std::string& address, Part
         result.usable = m_received > 0 && m_length >= 0;
     }
     result.length = m_length;
+    result.received = m_received;
     m_file = nullptr;
     return result;
 }

@@ -5,8 +5,10 @@
 #include "analysis/sharedstate.h"
 #include "delivery/downloadlayout.h"
 #include "platform/httpclient.h"
+#include "platform/transferlimits.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -26,6 +28,9 @@ struct DownloadJob {
     int pictureRedirects = 0;  // redirects followed per picture (the site's rule)
     std::string proxyHost;     // the page client's proxy; "" for none
     int proxyPort = 0;
+    // A picture's attempt, resumptions included, that stays below kLowSpeedBytesPerSecond this
+    // long fails.
+    std::chrono::milliseconds lowSpeedTime = kLowSpeedTime;
 };
 
 // What the worker reports, for lbl1, lbl2, the tray tool tip and the end steps.
@@ -60,7 +65,10 @@ public:
 // Runs one job on a thread of its own with its own download client (HTTP/1.1 keep-alive, read
 // time-out 30 s, no redirects except for site 5, Accept "text/html, */*", Content-Type
 // "text/html"). Each picture is written to its final name + ".part" as it arrives and renamed
-// when complete, so no half picture ever stands under the final name.
+// when complete, so no half picture ever stands under the final name. A picture's body is not
+// held in memory, so the body cap does not apply to it. An attempt that crawls (below
+// kLowSpeedBytesPerSecond for the job's lowSpeedTime, within one request or over the resumed
+// requests that follow it) is a failed attempt like any other.
 class DownloadWorker {
 public:
     DownloadWorker(DownloadJob job, DownloadListener& listener);
@@ -85,6 +93,7 @@ private:
         bool usable = false;      // ended well, or broke off after part of a 2xx body of known length
         bool writeFailed = false;
         std::int64_t length = -1; // Content-Length of the answer, -1 when none came
+        std::int64_t received = 0; // bytes of its 2xx body
     };
 
     void run();

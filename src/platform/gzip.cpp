@@ -56,9 +56,9 @@ public:
     RawInflater(const RawInflater&) = delete;
     RawInflater& operator=(const RawInflater&) = delete;
 
-    // Inflates `input` up to the end of its deflate stream; nothing when the stream is broken or
-    // the input ends before the stream does.
-    std::optional<std::string> inflateAll(const unsigned char* input, size_t size)
+    // Inflates `input` up to the end of its deflate stream; nothing when the stream is broken, the
+    // input ends before the stream does, or the output would pass `cap` bytes (0 or less: no cap).
+    std::optional<std::string> inflateAll(const unsigned char* input, size_t size, std::int64_t cap)
     {
         if (!m_ready)
             return std::nullopt;
@@ -70,7 +70,10 @@ public:
             m_stream.next_out = buffer;
             m_stream.avail_out = sizeof buffer;
             const int rc = inflate(&m_stream, Z_NO_FLUSH);
-            output.append(reinterpret_cast<char*>(buffer), sizeof buffer - m_stream.avail_out);
+            const size_t produced = sizeof buffer - m_stream.avail_out;
+            if (cap > 0 && static_cast<std::int64_t>(output.size() + produced) > cap)
+                return std::nullopt;
+            output.append(reinterpret_cast<char*>(buffer), produced);
             if (rc == Z_STREAM_END)
                 return output;
             if (rc != Z_OK)
@@ -85,7 +88,7 @@ private:
 
 } // namespace
 
-bool GunzipAttempt(std::string& body)
+bool GunzipAttempt(std::string& body, std::int64_t cap)
 {
     // Decoded with two underscores appended: after a complete stream they are ignored, but a stream
     // that ends early sees them as input, and that decides whether it still decodes.
@@ -97,7 +100,7 @@ bool GunzipAttempt(std::string& body)
         return false;
     RawInflater inflater;
     std::optional<std::string> decoded =
-        inflater.inflateAll(reinterpret_cast<const unsigned char*>(data.data()) + *start, data.size() - *start);
+        inflater.inflateAll(reinterpret_cast<const unsigned char*>(data.data()) + *start, data.size() - *start, cap);
     if (!decoded)
         return false;
     body = std::move(*decoded);

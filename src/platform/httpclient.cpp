@@ -94,13 +94,18 @@ struct HttpClient::Impl {
     // What one running request collects; the curl callbacks see only this.
     struct Transfer {
         Impl* impl = nullptr;
+        std::string action;           // "GET <url>", for messages
         const std::function<void(std::string_view)>* sink = nullptr;
+        std::int64_t cap = 0;         // largest 2xx body taken; 0 or less: any
+        bool refused = false;         // the body was above the cap
         int blockStatus = 0;          // status of the header block being read
         std::int64_t contentLength = -1;
         bool begun = false;           // workBegin was reported
         std::int64_t received = 0;
+        std::int64_t bytesIn = 0;     // every byte of the responses, header lines included
         bool readTimerOn = false;     // from the moment the request can be sent
         Clock::time_point lastByte;
+        LowSpeedWatch crawl{0, std::chrono::milliseconds(0)}; // from the first byte of a response
         std::exception_ptr error;     // thrown by a callback of ours, rethrown after the transfer
 
         // A 1xx block is not the response.
@@ -119,6 +124,9 @@ struct HttpClient::Impl {
     bool follow = false;
     int redirectMaximum = 0;
     int readTimeoutMs = 30000;
+    std::int64_t bodyCap = kBodyCap;
+    std::int64_t lowSpeedBytesPerSecond = kLowSpeedBytesPerSecond;
+    std::chrono::milliseconds lowSpeedTime = kLowSpeedTime;
     std::string proxyHost;
     int proxyPort = 0;
     std::function<void()> pump;
@@ -188,6 +196,9 @@ struct HttpClient::Impl {
         auto* t = static_cast<Transfer*>(userp);
         size_t length = size * count;
         t->lastByte = Clock::now();
+        if (!t->crawl.started())
+            t->crawl.start(t->lastByte, t->bytesIn);
+        t->bytesIn += static_cast<std::int64_t>(length);
         std::string line = withoutLineBreaks(std::string_view(data, length));
         try {
             t->impl->headerLine(*t, line);
@@ -221,10 +232,20 @@ struct HttpClient::Impl {
         }
         // End of a header block: the body of a 2xx response follows.
         if (t.blockStatus / 100 == 2 && !t.begun) {
+            refuseAbove(t, t.contentLength);
             t.begun = true;
             if (progress.workBegin)
                 progress.workBegin(t.contentLength);
         }
+    }
+
+    // Throws when a 2xx body of `size` bytes may not be taken; the transfer then ends at once.
+    static void refuseAbove(Transfer& t, std::int64_t size)
+    {
+        if (t.cap <= 0 || size <= t.cap)
+            return;
+        t.refused = true;
+        throw HttpError(t.action + " failed: the body is larger than " + std::to_string(t.cap) + " bytes", -1);
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* userp)
@@ -232,10 +253,12 @@ struct HttpClient::Impl {
         auto* t = static_cast<Transfer*>(userp);
         size_t length = size * count;
         t->lastByte = Clock::now();
+        t->bytesIn += static_cast<std::int64_t>(length);
         // Bodies of error and redirect responses are read (so the connection stays usable) but dropped.
         if (t->blockStatus / 100 != 2 || length == 0)
             return length;
         try {
+            refuseAbove(*t, t->received + static_cast<std::int64_t>(length));
             t->received += static_cast<std::int64_t>(length);
             (*t->sink)(std::string_view(data, length));
             if (t->impl->progress.work)
@@ -321,7 +344,7 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     }
 
-    enum class Ending { Finished, Aborted, TimedOut, Failed };
+    enum class Ending { Finished, Aborted, TimedOut, TooSlow, Failed };
 
     // Drives the transfer, pumping between polls, until it ends one way or another.
     Ending drive(Transfer& t, CURLcode& result)
@@ -346,6 +369,8 @@ struct HttpClient::Impl {
             auto now = Clock::now();
             if (readTimeoutMs > 0 && t.readTimerOn && now - t.lastByte >= std::chrono::milliseconds(readTimeoutMs))
                 return Ending::TimedOut;
+            if (t.crawl.tooSlow(now, t.bytesIn))
+                return Ending::TooSlow;
             if (pump && now - lastPump >= kPumpEvery) {
                 lastPump = now;
                 try {
@@ -361,9 +386,8 @@ struct HttpClient::Impl {
         }
     }
 
-    // One request; the 2xx body goes to `sink`. Throws HttpError on failure.
-    void request(const std::string& method, const std::string& url, const std::string* postBody,
-                 const std::function<void(std::string_view)>& sink)
+    // One request; the 2xx body goes to t.sink, up to t.cap. Throws HttpError on failure.
+    void request(const std::string& method, const std::string& url, const std::string* postBody, Transfer& t)
     {
         const std::string action = method + " " + url;
         if (!multi || !easy)
@@ -371,9 +395,9 @@ struct HttpClient::Impl {
         if (busy)
             throw HttpError(action + " failed: another request is running on this client", -1);
 
-        Transfer t;
         t.impl = this;
-        t.sink = &sink;
+        t.action = action;
+        t.crawl = LowSpeedWatch(lowSpeedBytesPerSecond, lowSpeedTime);
         t.lastByte = Clock::now();
         errorText[0] = '\0';
         std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(requestHeaders(postBody != nullptr),
@@ -407,6 +431,10 @@ struct HttpClient::Impl {
             throw HttpError(action + " failed: disconnected", -1);
         case Ending::TimedOut:
             throw HttpError(action + " failed: read time-out", -1);
+        case Ending::TooSlow:
+            throw HttpError(action + " failed: fewer than " + std::to_string(lowSpeedBytesPerSecond)
+                                + " bytes a second for " + std::to_string(lowSpeedTime.count()) + " ms",
+                            -1);
         case Ending::Failed:
         case Ending::Finished:
             break;
@@ -418,6 +446,26 @@ struct HttpClient::Impl {
                             t.blockStatus);
         std::string detail = errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(result));
         throw HttpError(action + " failed: " + detail, -1);
+    }
+
+    // A request whose body is gathered in memory: the caller's body takes whatever arrived, a part
+    // broken off midway included, and stays as it was when nothing arrived or the body was refused.
+    void gather(const std::string& method, const std::string& url, const std::string* postBody, std::string& body)
+    {
+        std::string received;
+        const std::function<void(std::string_view)> sink = [&](std::string_view data) { received.append(data); };
+        Transfer t;
+        t.sink = &sink;
+        t.cap = bodyCap;
+        try {
+            request(method, url, postBody, t);
+        } catch (...) {
+            if (!received.empty() && !t.refused)
+                body = std::move(received);
+            throw;
+        }
+        if (!received.empty())
+            body = std::move(received);
     }
 
     static bool socketOpen(curl_socket_t fd)
@@ -471,6 +519,14 @@ bool HttpClient::followRedirects() const { return m_impl->follow; }
 int HttpClient::redirectMaximum() const { return m_impl->redirectMaximum; }
 void HttpClient::setReadTimeoutMs(int ms) { m_impl->readTimeoutMs = ms; }
 int HttpClient::readTimeoutMs() const { return m_impl->readTimeoutMs; }
+void HttpClient::setBodyCap(std::int64_t bytes) { m_impl->bodyCap = bytes; }
+std::int64_t HttpClient::bodyCap() const { return m_impl->bodyCap; }
+
+void HttpClient::setLowSpeedLimit(std::int64_t bytesPerSecond, std::chrono::milliseconds time)
+{
+    m_impl->lowSpeedBytesPerSecond = bytesPerSecond;
+    m_impl->lowSpeedTime = time;
+}
 
 void HttpClient::setProxy(const std::string& host, int port)
 {
@@ -483,35 +539,16 @@ int HttpClient::proxyPort() const { return m_impl->proxyPort; }
 void HttpClient::setPump(std::function<void()> pump) { m_impl->pump = std::move(pump); }
 void HttpClient::setProgress(Progress progress) { m_impl->progress = std::move(progress); }
 
-namespace {
-
-// Runs a request whose body is gathered in memory: the caller's body takes whatever arrived, a
-// part broken off midway included, and stays as it was when nothing arrived.
-template <typename Request>
-void GatherBody(std::string& body, Request&& request)
-{
-    std::string received;
-    try {
-        request([&](std::string_view data) { received.append(data); });
-    } catch (...) {
-        if (!received.empty())
-            body = std::move(received);
-        throw;
-    }
-    if (!received.empty())
-        body = std::move(received);
-}
-
-} // namespace
-
 void HttpClient::get(const std::string& url, std::string& body)
 {
-    GatherBody(body, [&](const auto& sink) { m_impl->request("GET", url, nullptr, sink); });
+    m_impl->gather("GET", url, nullptr, body);
 }
 
 void HttpClient::get(const std::string& url, const std::function<void(std::string_view)>& sink)
 {
-    m_impl->request("GET", url, nullptr, sink);
+    Impl::Transfer t;
+    t.sink = &sink;
+    m_impl->request("GET", url, nullptr, t);
 }
 
 void HttpClient::post(const std::string& url, const FormFields& fields, std::string& body)
@@ -522,7 +559,7 @@ void HttpClient::post(const std::string& url, const FormFields& fields, std::str
             form += '&';
         form += formEncode(name) + "=" + formEncode(value);
     }
-    GatherBody(body, [&](const auto& sink) { m_impl->request("POST", url, &form, sink); });
+    m_impl->gather("POST", url, &form, body);
 }
 
 int HttpClient::lastStatus() const { return m_impl->status; }

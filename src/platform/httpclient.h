@@ -1,9 +1,11 @@
 // HTTP client over libcurl, used as the page client and as the download client.
 #pragma once
 
+#include "platform/transferlimits.h"
 #include "text/errors.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,12 +16,13 @@
 
 // Behaviour the scrapers rely on:
 // - a failed request throws HttpError (status of the response, or -1 when none came: no
-//   connection, read time-out, abort, a body broken off); a connection failure leaves
-//   lastStatus() unchanged;
+//   connection, read time-out, abort, a body broken off, refused as too large or too slow); a
+//   connection failure leaves lastStatus() unchanged;
 // - any status other than 2xx fails, and so does a redirect while following is off
 //   (its Location stays readable through responseHeader());
 // - the body of an error response is not delivered; an empty body leaves the caller's body
-//   as it was; a transfer broken off midway leaves the part received in the body;
+//   as it was; a transfer broken off midway leaves the part received in the body; a body above
+//   the cap is not delivered at all;
 // - HTTP/1.0 with "Connection: close" closes the connection after every request; HTTP/1.1
 //   keep-alive reuses one connection;
 // - while a request waits, the pump callback runs every few milliseconds; disconnect(), from the
@@ -62,6 +65,16 @@ public:
     // waits without limit. Establishing the connection has a limit of its own of 15 s.
     void setReadTimeoutMs(int ms);
     int readTimeoutMs() const;
+    // Largest 2xx body get() and post() gather in memory (kBodyCap unless set; 0 or less: no
+    // limit). A body that announces more in its Content-Length fails the request before it is
+    // read, one that brings more fails it as soon as it passes the cap; both with HttpError -1.
+    // Streamed bodies are not limited: their sink decides what to keep.
+    void setBodyCap(std::int64_t bytes);
+    std::int64_t bodyCap() const;
+    // A response that, from its first byte on, brings fewer than `bytesPerSecond` bytes a second
+    // for `time` fails like a broken-off transfer (kLowSpeedBytesPerSecond for kLowSpeedTime unless
+    // set; either 0 or less: no limit). The wait for the first byte is the read time-out's alone.
+    void setLowSpeedLimit(std::int64_t bytesPerSecond, std::chrono::milliseconds time);
     // Empty host: no proxy.
     void setProxy(const std::string& host, int port);
     std::string proxyHost() const;

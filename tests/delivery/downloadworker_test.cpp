@@ -2,9 +2,13 @@
 // the size rule, and stopping.
 #include "delivery/downloadworker.h"
 #include "downloadtesting.h"
+#include "support/localhttpserver.h"
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -13,6 +17,21 @@ using DownloadWorkerTest = DownloadFixture;
 std::string Link(const std::string& path, const std::string& name)
 {
     return std::string(kDownloads) + path + "?/" + name;
+}
+
+// Requests the sample server logged for a path of downloads.inkreel.test without a Range header:
+// one per attempt, resumptions not counted.
+int WholeRequestsFor(const std::string& path)
+{
+    const std::string log = sampleWeb().log();
+    const std::string needle = "\"path\": \"" + path + "\"";
+    int count = 0;
+    for (size_t at = log.find(needle); at != std::string::npos; at = log.find(needle, at + 1)) {
+        const size_t headersEnd = log.find(']', at);
+        if (log.substr(at, headersEnd - at).find("\"Range: ") == std::string::npos)
+            ++count;
+    }
+    return count;
 }
 
 } // namespace
@@ -105,6 +124,61 @@ TEST_F(DownloadWorkerTest, OutcomePerServerAnswer)
         EXPECT_EQ(ReadFileBytes(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6000)) << row.path;
         EXPECT_EQ(filesBelowRoot().size(), row.stored ? 2u : 1u) << row.path;
         EXPECT_EQ(listener.finishedCount, 1) << row.path;
+    }
+}
+
+TEST_F(DownloadWorkerTest, CrawlingPictureFailsItsAttemptsAndTheWorkerMovesOn)
+{
+    // Stands in for downloads.inkreel.test: /crawl/ pictures of 5100 bytes come 50 bytes every
+    // 100 ms in one answer (from where a range asks); anything else is a plain 6000-byte picture.
+    LocalHttpServer crawler([](const LocalHttpServer::Request& request) {
+        if (request.target.find("/crawl/") == std::string::npos)
+            return LocalHttpServer::response(200, SamplePicture(6000));
+        const std::string range = request.header("Range");
+        const size_t from = range.empty() ? 0 : std::strtoul(range.c_str() + 6, nullptr, 10);
+        const std::string body = SamplePicture(5100).substr(from);
+        LocalHttpServer::Reply reply{std::string(range.empty() ? "HTTP/1.1 200 OK" : "HTTP/1.1 206 Partial Content")
+                                     + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"
+                                     + body.substr(0, 50)};
+        for (size_t at = 50; at < body.size(); at += 50)
+            reply.later.emplace_back(100, body.substr(at, 50));
+        return reply;
+    });
+    const std::string crawl = "/crawl/5100/p.jpg";
+    struct Row {
+        const char* what;
+        int proxyPort;
+        std::string path;
+        std::function<int()> wholeRequests; // requests without Range: one per attempt
+    };
+    const Row rows[] = {
+        // Every resumption brings one new byte, so none counts as a failure by itself.
+        {"one byte per resumed request", sampleWeb().port(), "/drip/5100/5001/p.jpg",
+         [] { return WholeRequestsFor("/drip/5100/5001/p.jpg"); }},
+        {"one answer at a crawl", crawler.port(), crawl,
+         [&] {
+             int count = 0;
+             for (const auto& request : crawler.requests())
+                 count += request.target.find(crawl) != std::string::npos && request.header("Range").empty();
+             return count;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        sampleWeb().reset();
+        std::filesystem::remove_all(root + "down");
+        DownloadJob j = job({Link(row.path, "T_C_0001.jpg"), Link("/pic/6000/next.jpg", "T_C_0002.jpg")});
+        j.proxyPort = row.proxyPort;
+        j.errorMax = 1;
+        j.lowSpeedTime = std::chrono::milliseconds(1000);
+        RecordingListener listener;
+        run(std::move(j), listener);
+        // Each crawl is a failed attempt; the second one exceeds ErrorMax and gives the picture up.
+        EXPECT_EQ(row.wholeRequests(), 2);
+        EXPECT_FALSE(std::filesystem::exists(root + "down/T/T_C/T_C_0001.jpg"));
+        EXPECT_EQ(ReadFileBytes(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6000));
+        EXPECT_EQ(filesBelowRoot().size(), 1u);
+        EXPECT_EQ(listener.finishedCount, 1);
     }
 }
 

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/gzip.h"
+#include "platform/transferlimits.h"
 
 namespace {
 
@@ -30,6 +32,36 @@ std::string Member(const std::string& text, unsigned char flags, const std::stri
 {
     std::string header = {magic, '\x8B', '\x08', static_cast<char>(flags), 0, 0, 0, 0, 0, '\x03'};
     return header + fields + RawDeflate(text) + std::string("\x12\x34\x56\x78\x9A\xBC\xDE\xF0", 8);
+}
+
+// A gzip member of `size` zero bytes, which deflate about a thousand to one; deflated a piece at
+// a time so the zeros are never held whole.
+std::string ZeroBomb(std::int64_t size)
+{
+    z_stream s{};
+    EXPECT_EQ(deflateInit2(&s, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    std::string zeros(1 << 20, '\0');
+    std::string out = {'\x1F', '\x8B', '\x08', 0, 0, 0, 0, 0, 0, '\x03'};
+    char buffer[1 << 16];
+    for (std::int64_t left = size;;) {
+        const auto piece = static_cast<uInt>(std::min<std::int64_t>(left, static_cast<std::int64_t>(zeros.size())));
+        left -= piece;
+        s.next_in = reinterpret_cast<Bytef*>(zeros.data());
+        s.avail_in = piece;
+        int rc;
+        do {
+            s.next_out = reinterpret_cast<Bytef*>(buffer);
+            s.avail_out = sizeof buffer;
+            rc = deflate(&s, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+            out.append(buffer, sizeof buffer - s.avail_out);
+        } while (s.avail_out == 0);
+        if (left == 0) {
+            EXPECT_EQ(rc, Z_STREAM_END);
+            break;
+        }
+    }
+    deflateEnd(&s);
+    return out;
 }
 
 // Larger than the 32768-byte inflate buffer, so the output is collected over several rounds.
@@ -79,6 +111,27 @@ TEST(Gzip, AnythingElseLeavesTheBodyAsItWas)
         EXPECT_FALSE(GunzipAttempt(body)) << what;
         EXPECT_TRUE(body == input) << what;
     }
+}
+
+TEST(Gzip, InflatingPastTheCapLeavesTheBodyAsItWas)
+{
+    const std::string bomb = ZeroBomb(1000000);
+    ASSERT_LT(bomb.size(), 2000u);
+    struct Row {
+        std::int64_t cap;
+        bool decoded;
+    };
+    for (const Row& row : {Row{999999, false}, Row{1000000, true}}) {
+        std::string body = bomb;
+        EXPECT_EQ(GunzipAttempt(body, row.cap), row.decoded) << row.cap;
+        EXPECT_TRUE(body == (row.decoded ? std::string(1000000, '\0') : bomb)) << row.cap;
+    }
+
+    // The default cap is the body cap.
+    const std::string bigBomb = ZeroBomb(kBodyCap + 1);
+    std::string body = bigBomb;
+    EXPECT_FALSE(GunzipAttempt(body));
+    EXPECT_TRUE(body == bigBomb);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -249,6 +250,126 @@ TEST(HttpClient, ReadTimeoutCountsFromTheLastByte)
         HttpClient client;
         client.setReadTimeoutMs(row.timeoutMs);
         expectGetOutcome(client, server.url(row.path), row.errorStatus, row.body, row.lastStatus);
+    }
+}
+
+TEST(HttpClient, BodiesAboveTheCapAreRefused)
+{
+    const std::string full(1000, 'a');
+    LocalHttpServer server([&](const Request& request) {
+        if (request.target == "/fits")
+            return LocalHttpServer::response(200, full);
+        if (request.target == "/over")
+            return LocalHttpServer::response(200, full + "b");
+        // Announces one byte more than it sends, then waits: only the announced length can refuse it.
+        if (request.target == "/announced")
+            return Reply{"HTTP/1.1 200 OK\r\nContent-Length: 1001\r\n\r\n" + full, 0, false, {{5000, "b"}}};
+        if (request.target == "/default")
+            return Reply{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kBodyCap + 1) + "\r\n\r\n" + full};
+        // No length: the body runs to the close, far past the cap.
+        Reply endless{"HTTP/1.1 200 OK\r\n\r\n" + full, 0, true};
+        for (int i = 0; i < 100; ++i)
+            endless.later.emplace_back(0, std::string(10000, 'c'));
+        return endless;
+    });
+    struct Row {
+        const char* path;
+        std::int64_t cap; // 0: the client's default
+        bool post;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"/fits", 1000, false, false},
+        {"/over", 1000, false, true},
+        {"/over", 1000, true, true},
+        {"/announced", 1000, false, true},
+        {"/endless", 1000, false, true},
+        {"/default", 0, false, true},
+        {"/default", 0, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.path) + (row.post ? " POST" : " GET"));
+        HttpClient client;
+        if (row.cap)
+            client.setBodyCap(row.cap);
+        client.setReadTimeoutMs(2000);
+        std::int64_t mostReported = 0;
+        client.setProgress({nullptr, [&](std::int64_t received) { mostReported = std::max(mostReported, received); },
+                            nullptr});
+        std::string body = "previous";
+        const std::string url = server.url(row.path);
+        auto failure = failureOf([&] {
+            if (row.post)
+                client.post(url, {{"a", "1"}}, body);
+            else
+                client.get(url, body);
+        });
+        EXPECT_EQ(client.lastStatus(), 200);
+        if (!row.refused) {
+            EXPECT_FALSE(failure);
+            EXPECT_EQ(body, full);
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->status, -1);
+        const std::string message = failure->what();
+        EXPECT_EQ(message.rfind((row.post ? "POST " : "GET ") + url + " failed", 0), 0u) << message;
+        EXPECT_NE(message.find(" " + std::to_string(client.bodyCap()) + " bytes"), std::string::npos) << message;
+        EXPECT_EQ(body, "previous");
+        // Reading stopped at the cap.
+        EXPECT_LE(mostReported, client.bodyCap());
+    }
+    EXPECT_EQ(HttpClient().bodyCap(), kBodyCap);
+    EXPECT_EQ(kBodyCap, 64 * 1024 * 1024);
+}
+
+TEST(HttpClient, AnswerAtACrawlFailsButASlowStartDoesNot)
+{
+    LocalHttpServer server([](const Request& request) {
+        // 10 bytes a second, well below the limit.
+        if (request.target == "/crawl") {
+            Reply reply{"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\na"};
+            for (int i = 1; i < 40; ++i)
+                reply.later.emplace_back(100, "x");
+            return reply;
+        }
+        // Silent for longer than the low-speed time before the first byte: the read time-out's case.
+        if (request.target == "/late")
+            return Reply{LocalHttpServer::response(200, "late").bytes, 1500};
+        // Longer than the low-speed time, but about 6 KB a second.
+        Reply reply{"HTTP/1.1 200 OK\r\nContent-Length: 8000\r\n\r\n" + std::string(1000, 's')};
+        for (int i = 1; i < 8; ++i)
+            reply.later.emplace_back(150, std::string(1000, 's'));
+        return reply;
+    });
+    struct Row {
+        const char* path;
+        int errorStatus; // 0 = no error
+        std::string body;
+    };
+    const Row rows[] = {
+        {"/crawl", -1, ""},
+        {"/late", 0, "late"},
+        {"/steady", 0, std::string(8000, 's')},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.path);
+        HttpClient client;
+        client.setLowSpeedLimit(kLowSpeedBytesPerSecond, std::chrono::milliseconds(500));
+        std::string body = "previous";
+        auto failure = failureOf([&] { client.get(server.url(row.path), body); });
+        EXPECT_EQ(client.lastStatus(), 200);
+        if (!row.errorStatus) {
+            EXPECT_FALSE(failure);
+            EXPECT_EQ(body, row.body);
+            continue;
+        }
+        ASSERT_TRUE(failure);
+        EXPECT_EQ(failure->status, row.errorStatus);
+        EXPECT_EQ(std::string(failure->what()).rfind("GET " + server.url(row.path) + " failed", 0), 0u);
+        // Broken off like a cut transfer: the part received stays.
+        EXPECT_EQ(body.substr(0, 1), "a");
+        EXPECT_LT(body.size(), 40u);
     }
 }
 

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "crypto/DES.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "text/asciicase.h"
 
 namespace {

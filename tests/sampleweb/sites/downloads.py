@@ -8,6 +8,8 @@ The downloader sends no query, so sizes and faults are given in the path:
                            path gets only K bytes
     /trickle/S/K/name      a request without Range gets K bytes; a range request gets one byte; each
                            answer then closes the connection
+    /drip/S/K/name         as /trickle, but a range request gets two bytes: the last one again and
+                           one new byte, so every resumption brings a little
     /nolength/S/name       S bytes without Content-Length, ended by closing the connection
     /stall/S/name          half the picture, then a pause of a minute before the rest
     /redirect/S/name       302 to /pic/S/name
@@ -77,6 +79,15 @@ def trickle(req, size, keep):
     start = _range_start(req)
     if start is not None:
         return _ranged(data, start, send_only=1)
+    return Response(body=data, content_type="image/jpeg", send_only=int(keep))
+
+
+@site.route(r"/drip/(\d+)/(\d+)/[^/]+")
+def drip(req, size, keep):
+    data = picture(int(size))
+    start = _range_start(req)
+    if start is not None:
+        return _ranged(data, start, send_only=2)
     return Response(body=data, content_type="image/jpeg", send_only=int(keep))
 
 

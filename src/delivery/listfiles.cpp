@@ -6,6 +6,20 @@
 #include "platform/files.h"
 #include "text/safename.h"
 
+#include <cstring>
+
+namespace {
+
+constexpr const char* kListSuffix = ".lst";
+
+// A list file's name: cut so that the suffix and the atomic write's temporary suffix still fit.
+std::string ListFileName(const std::string& text)
+{
+    return SafeComponent(text, std::strlen(kListSuffix) + files::kTempSuffixMax) + kListSuffix;
+}
+
+} // namespace
+
 std::string LinkLinesText(const TextList& lines)
 {
     std::string text;
@@ -24,7 +38,7 @@ void WriteChapterList(const std::string& saveFolder, const std::string& title,
     files::MakeFolder(lstFolder);
     files::MakeFolder(titleFolder);
     try {
-        files::WriteWholeFile(titleFolder + "/" + SafeComponent(chapter, 4) + ".lst", LinkLinesText(pageLinks));
+        files::WriteWholeFile(titleFolder + "/" + ListFileName(chapter), LinkLinesText(pageLinks));
     } catch (const FileError&) {
         // One chapter that cannot be written does not stop the others.
     }
@@ -32,5 +46,5 @@ void WriteChapterList(const std::string& saveFolder, const std::string& title,
 
 void WriteMergedList(const std::string& saveFolder, const std::string& title, const TextList& allLinks)
 {
-    files::WriteWholeFile(saveFolder + SafeName(title) + ".lst", LinkLinesText(allLinks));
+    files::WriteWholeFile(saveFolder + ListFileName(title), LinkLinesText(allLinks));
 }

@@ -13,5 +13,6 @@ std::string LinkLinesText(const TextList& lines);
 // cannot be created throws FileError.
 void WriteChapterList(const std::string& saveFolder, const std::string& title,
                       const std::string& chapter, const TextList& pageLinks, bool cancelled);
-// Writes the merged list saveFolder + SafeName(title) + ".lst". Throws FileError.
+// Writes the merged list saveFolder + title + ".lst", the title made a safe name that fits with
+// its suffixes (an empty one becomes "_"). Throws FileError.
 void WriteMergedList(const std::string& saveFolder, const std::string& title, const TextList& allLinks);

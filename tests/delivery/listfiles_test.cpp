@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -25,9 +26,44 @@ protected:
 TEST_F(ListFilesTest, MergedFileNamedFromTheTitleWithCrLfAfterEveryLine)
 {
     WriteMergedList(m_root, " A/B:C? ", {"http://h/1.jpg", "http://h/2.jpg"});
-    EXPECT_EQ(read(" A_B_C_ .lst"), "http://h/1.jpg\r\nhttp://h/2.jpg\r\n");
+    EXPECT_EQ(read("A_B_C_.lst"), "http://h/1.jpg\r\nhttp://h/2.jpg\r\n");
     WriteMergedList(m_root, " A/B:C? ", {"http://h/3.jpg"});
-    EXPECT_EQ(read(" A_B_C_ .lst"), "http://h/3.jpg\r\n");
+    EXPECT_EQ(read("A_B_C_.lst"), "http://h/3.jpg\r\n");
+}
+
+// Titles and chapters too long for a file name, with a NUL, or empty still give a visible
+// ".lst" file that the atomic write can create beside its temporary name.
+TEST_F(ListFilesTest, ListNamesAreCutAndCleanedToStayWritable)
+{
+    std::string longTitle, longChapter;
+    for (int i = 0; i < 90; ++i)
+        longTitle += Gbk("漫");
+    for (int i = 0; i < 100; ++i)
+        longChapter += Gbk("话");
+
+    const struct {
+        std::string title;
+        std::string expected; // UTF-8 name
+    } rows[] = {
+        {std::string("A\0B", 3), "A_B.lst"},
+        {"", "_.lst"},
+    };
+    for (const auto& row : rows) {
+        WriteMergedList(m_root, row.title, {"x"});
+        EXPECT_EQ(read(row.expected), "x\r\n") << row.expected;
+    }
+
+    ASSERT_NO_THROW(WriteMergedList(m_root, longTitle, {"x"}));
+    WriteChapterList(m_root, "T", longChapter, {"y"}, false);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_root)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 100)
+            written.push_back(name);
+    }
+    ASSERT_EQ(written.size(), 2u) << "the long merged list and the long chapter list";
+    for (const std::string& name : written)
+        EXPECT_EQ(name.substr(name.size() - 4), ".lst") << name;
 }
 
 TEST_F(ListFilesTest, ChapterFilesUseTrimmedSafeFoldersAndSkipWhenEmptyOrCancelled)

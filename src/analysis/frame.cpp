@@ -2,11 +2,15 @@
 #include "analysis/frame.h"
 
 #include "analysis/patterns.h"
+#include "platform/gzip.h"
 #include "platform/httpclient.h"
+#include "text/codepage.h"
 #include "text/gbk.h"
 #include "text/trim.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace frame {
@@ -36,105 +40,102 @@ void EnsureTrailingSlash(std::string& address)
         address += '/';
 }
 
-bool SingleFetch(ScraperContext& ctx, const std::string& url, std::string& body)
-{
-    HttpClient& client = ctx.pageClient();
-    if (client.connected())
-        client.disconnect();
-    try {
-        client.get(url, body);
-        return true;
-    } catch (const HttpError&) {
-        return false;
-    }
-}
-
 namespace {
 
-// The loop of form (a): messages, CancelFlag, a fresh connection, one attempt, at once again
-// after a failure.
-bool RetryFormA(ScraperContext& ctx, const std::function<void()>& attempt,
-                const std::function<void(const HttpError&)>& onFailure = nullptr)
+void Ask(HttpClient& client, const std::string& url, std::string& body, const FetchOptions& options)
 {
-    HttpClient& client = ctx.pageClient();
-    for (;;) {
+    if (options.emptyBodyFirst || options.emptyAnswerWaitMs > 0)
+        body.clear();
+    if (options.form)
+        client.post(url, *options.form, body);
+    else
+        client.get(url, body);
+}
+
+// Waits with the window kept alive; ends early once CancelFlag is set.
+void Wait(ScraperContext& ctx, int ms)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < until && !ctx.state().CancelFlag) {
         ctx.processMessages();
-        if (ctx.state().CancelFlag)
-            return false;
-        if (client.connected())
-            client.disconnect();
-        try {
-            attempt();
-            return true;
-        } catch (const HttpError& error) {
-            client.disconnect();
-            if (onFailure)
-                onFailure(error);
-        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
 
 } // namespace
 
-bool StandardFetchA(ScraperContext& ctx, const std::string& url, std::string& body)
+void ApplyBodyStep(BodyStep step, std::string& body)
 {
-    return RetryFormA(ctx, [&] { ctx.pageClient().get(url, body); });
+    switch (step) {
+    case BodyStep::None:
+        return;
+    case BodyStep::Utf8Step:
+        codepage::Utf8Step(body);
+        return;
+    case BodyStep::PlainUtf8:
+        codepage::PlainUtf8Conversion(body);
+        return;
+    case BodyStep::GunzipThenUtf8Step:
+        GunzipAttempt(body);
+        codepage::Utf8Step(body);
+        return;
+    }
 }
 
-bool StandardFetchA(ScraperContext& ctx, std::string& url, std::string& body, const FetchExtras& extras)
-{
-    return RetryFormA(
-        ctx,
-        [&] {
-            if (extras.emptyBodyFirst)
-                body.clear();
-            ctx.pageClient().get(url, body);
-        },
-        [&](const HttpError& error) {
-            if (extras.onFailure)
-                extras.onFailure(error, url);
-        });
-}
-
-bool StandardPostA(ScraperContext& ctx, const std::string& url, const HttpClient::FormFields& fields,
-                   std::string& body)
-{
-    return RetryFormA(ctx, [&] { ctx.pageClient().post(url, fields, body); });
-}
-
-bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body)
+bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options)
 {
     HttpClient& client = ctx.pageClient();
+    const bool fresh = options.connection == Connection::Fresh;
+    if (fresh && client.connected())
+        client.disconnect();
     try {
-        client.get(url, body);
-        return true;
+        Ask(client, url, body, options);
     } catch (const HttpError&) {
-        if (client.connected())
+        if (!fresh && client.connected())
             client.disconnect();
         return false;
     }
+    ApplyBodyStep(options.bodyStep, body);
+    return true;
 }
 
-bool StandardFetchB(ScraperContext& ctx, const std::string& url, std::string& body)
-{
-    return StandardFetchB(ctx, url, body, nullptr);
-}
-
-bool StandardFetchB(ScraperContext& ctx, const std::string& url, std::string& body,
-                    const std::function<bool()>& accept)
+Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, const FetchOptions& options)
 {
     HttpClient& client = ctx.pageClient();
-    while (!ctx.state().CancelFlag) {
+    const bool fresh = options.connection == Connection::Fresh;
+    for (;;) {
+        if (fresh)
+            ctx.processMessages();
+        if (ctx.state().CancelFlag)
+            return Fetched::Cancelled;
+        if (fresh && client.connected())
+            client.disconnect();
         try {
-            client.get(url, body);
-            if (!accept || accept())
-                return true;
-        } catch (const HttpError&) {
-            if (client.connected())
+            Ask(client, url, body, options);
+        } catch (const HttpError& error) {
+            if (client.connected() || fresh)
                 client.disconnect();
+            if (options.giveUpStatus != 0 && error.status == options.giveUpStatus)
+                return Fetched::GivenUp;
+            if (options.afterFailure)
+                options.afterFailure(error, url);
+            continue;
         }
+        if (options.emptyAnswerWaitMs > 0 && body.empty()) {
+            Wait(ctx, options.emptyAnswerWaitMs);
+            continue;
+        }
+        if (options.accept && !options.accept(client, body))
+            continue;
+        ApplyBodyStep(options.bodyStep, body);
+        return Fetched::Answered;
     }
-    return false;
+}
+
+bool FetchRetrying(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options)
+{
+    std::string address = url;
+    return FetchRetrying(ctx, address, body, options) == Fetched::Answered;
 }
 
 void KeepAliveMode(HttpClient& client, bool on)
@@ -254,26 +255,58 @@ void ProgressText(ScraperContext& ctx, int i, int n)
     ctx.setStatusText(Gbk("正在分析图片连接[") + std::to_string(i) + "/" + std::to_string(n) + "]");
 }
 
-bool PageWalk(ScraperContext& ctx, int preset, const std::function<std::string(int)>& pageUrl,
-              std::string_view patternName, const std::function<int(Matcher&, int n)>& onMatch)
+namespace {
+
+void WalkProgress(ScraperContext& ctx, const WalkPlan& plan, int i, const PageRead& page)
+{
+    switch (plan.progress) {
+    case WalkPlan::Progress::PageOfCount:
+        if (page.countText.empty())
+            ProgressText(ctx, i, page.count);
+        else
+            ctx.setStatusText(Gbk("正在分析图片连接[") + std::to_string(i) + "/" + page.countText + "]");
+        return;
+    case WalkPlan::Progress::Halves:
+        ProgressText(ctx, i / 2, page.count / 2);
+        return;
+    case WalkPlan::Progress::None:
+        return;
+    }
+}
+
+} // namespace
+
+bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
+              const std::function<PageRead(const std::string& body, int page)>& readPage)
 {
     SharedState& state = ctx.state();
     HttpClient& client = ctx.pageClient();
     state.PageLinks.clear();
     KeepAliveMode(client, true);
     std::string body;
-    for (int i = 1, n = preset; i <= n; ++i) {
+    for (int i = plan.start, n = plan.preset; plan.before ? i < n : i <= n;) {
         ctx.processMessages();
         if (state.CancelFlag)
             break;
-        if (!StandardFetchB(ctx, pageUrl(i), body) || state.CancelFlag)
+        std::string url = plan.address(i);
+        const Fetched fetched = FetchRetrying(ctx, url, body, plan.fetch);
+        if (fetched == Fetched::Cancelled || state.CancelFlag)
             return false;
-        LoadPattern(ctx, patternName, body);
-        if (state.SharedMatcher.exec()) {
-            n = onMatch(state.SharedMatcher, n);
-            ProgressText(ctx, i, n);
+        PageRead page;
+        if (fetched == Fetched::Answered || plan.readPreviousBodyWhenGivenUp)
+            page = readPage(body, i);
+        if (page.read) {
+            n = page.count;
+            WalkProgress(ctx, plan, i, page);
+        } else if (plan.unreadPageAgain) {
+            continue;
         }
+        if (plan.gauge && n > 0)
+            ctx.setGauge(i * 100 / n);
+        i += plan.step;
     }
+    if (plan.clearHeadersAfter)
+        client.clearCustomHeaders();
     KeepAliveMode(client, false);
     return !state.CancelFlag;
 }

@@ -32,33 +32,57 @@ void RunScraper(ScraperContext& ctx, void (*scraper)(ScraperContext&, const std:
 // Set-up step: a "/" at the end of the address unless one is there.
 void EnsureTrailingSlash(std::string& address);
 
-// One GET after dropping a kept connection. False when it failed: the scraper returns at once.
-bool SingleFetch(ScraperContext& ctx, const std::string& url, std::string& body);
-
-// Retrying GET with messages processed before each attempt and the connection dropped first.
-// Returns false (without fetching) once CancelFlag is set.
-bool StandardFetchA(ScraperContext& ctx, const std::string& url, std::string& body);
-// Retrying GET that reuses a kept-alive connection. Returns false once CancelFlag is set.
-bool StandardFetchB(ScraperContext& ctx, const std::string& url, std::string& body);
-
-// What a site adds to the retrying fetch of form (a).
-struct FetchExtras {
-    // Empty the body before each GET, so an empty answer is seen as one.
-    bool emptyBodyFirst = false;
-    // Runs after a failed GET, before the next attempt; may change the address (a 302 followed
-    // by hand).
-    std::function<void(const HttpError& error, std::string& url)> onFailure;
+// Whether a fetch drops a kept connection before it asks.
+enum class Connection {
+    Fresh, // drop it first: the single fetch of a list, and the retrying form (a)
+    Kept,  // reuse it: the retrying form (b) of the page walks
 };
-// Form (a) with a site's extras; `url` ends as the address that answered.
-bool StandardFetchA(ScraperContext& ctx, std::string& url, std::string& body, const FetchExtras& extras);
-// Form (b) that also asks again while `accept` (reading the client's last response) says no.
-bool StandardFetchB(ScraperContext& ctx, const std::string& url, std::string& body,
-                    const std::function<bool()>& accept);
-// A form post retried like form (a). Returns false (without posting) once CancelFlag is set.
-bool StandardPostA(ScraperContext& ctx, const std::string& url, const HttpClient::FormFields& fields,
-                   std::string& body);
-// One GET on whatever connection is open; a failure drops the connection and returns false.
-bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body);
+
+// What is done to a body once it has come.
+enum class BodyStep {
+    None,
+    Utf8Step,           // UTF-8 to GBK when the body is well-formed UTF-8, else unchanged
+    PlainUtf8,          // UTF-8 to GBK, an ill-formed body becoming empty
+    GunzipThenUtf8Step, // the gunzip attempt, then the UTF-8 step
+};
+
+// How one fetch is made and what its failures do. The defaults are a plain GET on a fresh
+// connection whose body is taken as it comes.
+struct FetchOptions {
+    Connection connection = Connection::Fresh;
+    // Empty the body before each request, so an empty answer is seen as one.
+    bool emptyBodyFirst = false;
+    BodyStep bodyStep = BodyStep::None;
+    // POST these form fields instead of a GET.
+    const HttpClient::FormFields* form = nullptr;
+    // Asked after every answer (before the body step); false asks again.
+    std::function<bool(HttpClient& client, const std::string& body)> accept;
+    // A failure with this status ends the retrying fetch as given up (0: none does).
+    int giveUpStatus = 0;
+    // An empty answer waits this long and asks again (0: an empty answer is an answer).
+    int emptyAnswerWaitMs = 0;
+    // Runs after a failure, before the next attempt; may change the address (a 302 followed by
+    // hand, another mirror, another extension).
+    std::function<void(const HttpError& error, std::string& url)> afterFailure;
+};
+
+// The outcome of a retrying fetch.
+enum class Fetched { Answered, GivenUp, Cancelled };
+
+// One request; no retry, no messages, no CancelFlag test. A Fresh fetch drops a kept connection
+// first; a Kept one drops it only after a failure. False when it failed: the body is as it was.
+bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options = {});
+
+// The standard fetch: asks until an answer is accepted, the failure status gives up, or
+// CancelFlag is set. Fresh is form (a): messages, the cancel test and a fresh connection before
+// every attempt. Kept is form (b): the same connection while it lasts. `url` ends as the address
+// that answered.
+Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, const FetchOptions& options = {});
+// The same for an address that no failure changes; true when answered.
+bool FetchRetrying(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options = {});
+
+// The body step on a body that has come.
+void ApplyBodyStep(BodyStep step, std::string& body);
 
 void KeepAliveMode(HttpClient& client, bool on);
 void FollowRedirects(HttpClient& client, bool on);
@@ -96,11 +120,43 @@ int GroupNumber(const std::string& text);
 // "正在分析图片连接[i/n]" in the status line.
 void ProgressText(ScraperContext& ctx, int i, int n);
 
-// Walks numbered pages 1..n, where n starts at `preset` and is re-read after every page.
-// `pageUrl(i)` gives page i's address; on a match of pattern `patternName`, `onMatch` adds the
-// page's links and returns the page count the page reports. Returns false when CancelFlag
-// ended the walk.
-bool PageWalk(ScraperContext& ctx, int preset, const std::function<std::string(int)>& pageUrl,
-              std::string_view patternName, const std::function<int(Matcher&, int n)>& onMatch);
+// How a chapter's numbered pages are walked.
+struct WalkPlan {
+    int start = 1;
+    int step = 1;
+    int preset = 99;    // page count before a page reports one
+    bool before = false; // pages while i < n (else while i <= n)
+    // The address of page i.
+    std::function<std::string(int page)> address;
+    // The fetch of every page: form (b) unless a site says otherwise, with its body step.
+    FetchOptions fetch{.connection = Connection::Kept};
+    // A page given up (the fetch's failure status) is read from the body of the page before.
+    bool readPreviousBodyWhenGivenUp = false;
+    // A page that is not read is asked for again under the same number (else the walk goes on).
+    bool unreadPageAgain = false;
+    enum class Progress {
+        PageOfCount, // "[i/n]"
+        Halves,      // "[i div 2/n div 2]": pages that hold two pictures each
+        None,
+    } progress = Progress::PageOfCount;
+    // The gauge follows i × 100 div n.
+    bool gauge = false;
+    // The custom header lines go when the walk ends.
+    bool clearHeadersAfter = true;
+};
+
+// What the site read from one page.
+struct PageRead {
+    bool read = false;      // the page's pattern matched
+    int count = 0;          // the page count it reports
+    std::string countText;  // shown instead of the count when not empty
+};
+
+// The page walk: clears PageLinks, keep-alive on, then for every page i of the plan: messages,
+// CancelFlag, the fetch, and `readPage` on its body, which adds the page's links and says what it
+// read; keep-alive off and the custom header lines cleared at the end. Returns false when
+// CancelFlag ended it.
+bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
+              const std::function<PageRead(const std::string& body, int page)>& readPage);
 
 } // namespace frame

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -24,12 +26,31 @@ protected:
     PlainContext ctx;
 };
 
+// Reads a sample walk page: its picture, and the page count it reports.
+frame::PageRead ReadWalkPage(PlainContext& ctx, const std::string& body)
+{
+    frame::LoadPattern(ctx, "sample.walk", body);
+    Matcher& m = ctx.shared.SharedMatcher;
+    if (!m.exec())
+        return {};
+    ctx.shared.PageLinks.push_back(m.match(3));
+    return {.read = true, .count = std::stoi(m.match(2))};
+}
+
+frame::WalkPlan Walk(int preset, int of)
+{
+    frame::WalkPlan plan;
+    plan.preset = preset;
+    plan.address = [of](int i) { return Faults + "/walk/" + std::to_string(i) + "?of=" + std::to_string(of); };
+    return plan;
+}
+
 } // namespace
 
 TEST_F(FrameTest, KeepAliveWalkUsesOneConnectionAndPlainFetchesOneEach)
 {
-    const auto page = [](int i) { return Faults + "/walk/" + std::to_string(i) + "?of=10"; };
-    ASSERT_TRUE(frame::PageWalk(ctx, 10, page, "sample.walk", [](Matcher& m, int) { return std::stoi(m.match(2)); }));
+    const frame::WalkPlan plan = Walk(10, 10);
+    ASSERT_TRUE(frame::PageWalk(ctx, plan, [&](const std::string& body, int) { return ReadWalkPage(ctx, body); }));
     EXPECT_EQ(sampleWeb().requests("faults.inkreel.test"), 10);
     EXPECT_EQ(sampleWeb().connections("faults.inkreel.test"), 1);
     EXPECT_FALSE(ctx.client.http11()) << "the walk switches keep-alive off again";
@@ -37,56 +58,165 @@ TEST_F(FrameTest, KeepAliveWalkUsesOneConnectionAndPlainFetchesOneEach)
     sampleWeb().reset();
     std::string body;
     for (int i = 1; i <= 10; ++i)
-        ASSERT_TRUE(frame::StandardFetchA(ctx, page(i), body));
+        ASSERT_TRUE(frame::FetchRetrying(ctx, plan.address(i), body));
     EXPECT_EQ(sampleWeb().connections("faults.inkreel.test"), 10);
 }
 
 TEST_F(FrameTest, PageWalkFollowsThePageCountThePagesReport)
 {
-    const auto page = [](int i) { return Faults + "/walk/" + std::to_string(i) + "?of=12"; };
-    ASSERT_TRUE(frame::PageWalk(ctx, 5, page, "sample.walk", [&](Matcher& m, int) {
-        ctx.shared.PageLinks.push_back(m.match(3));
-        return std::stoi(m.match(2));
-    }));
+    ASSERT_TRUE(frame::PageWalk(ctx, Walk(5, 12), [&](const std::string& body, int) { return ReadWalkPage(ctx, body); }));
     ASSERT_EQ(ctx.shared.PageLinks.size(), 12u);
     EXPECT_EQ(ctx.shared.PageLinks.back(), Faults + "/pic/12.jpg");
     EXPECT_EQ(ctx.statusText.substr(ctx.statusText.size() - 7), "[12/12]");
 }
 
+// The walk shapes the sites need: where it starts, how it steps, its bound, and what it shows.
+TEST_F(FrameTest, WalkPlansStepShowAndBound)
+{
+    using Progress = frame::WalkPlan::Progress;
+    struct Row {
+        int start, step;
+        bool before;
+        Progress progress;
+        bool gauge;
+        std::vector<int> pages;    // page numbers read, in order
+        std::string status;        // the progress text's end
+        std::vector<int> gauges;
+    } rows[] = {
+        {1, 1, false, Progress::PageOfCount, false, {1, 2, 3, 4, 5, 6}, "[6/6]", {}},
+        {0, 1, true, Progress::PageOfCount, false, {0, 1, 2, 3, 4, 5}, "[5/6]", {}},  // pages 0 .. n-1
+        {1, 2, false, Progress::Halves, false, {1, 3, 5}, "[2/3]", {}},
+        {1, 1, false, Progress::None, true, {1, 2, 3, 4, 5, 6}, "", {16, 33, 50, 66, 83, 100}},
+    };
+    for (const Row& row : rows) {
+        PlainContext fresh;
+        fresh.useSampleWeb();
+        frame::WalkPlan plan = Walk(99, 6);
+        plan.start = row.start;
+        plan.step = row.step;
+        plan.before = row.before;
+        plan.progress = row.progress;
+        plan.gauge = row.gauge;
+        // Page i of the plan is sample page i + 1 when the plan counts from 0.
+        plan.address = [&](int i) { return Faults + "/walk/" + std::to_string(i + 1 - row.start) + "?of=6"; };
+        std::vector<int> pages;
+        ASSERT_TRUE(frame::PageWalk(fresh, plan, [&](const std::string& body, int i) {
+            pages.push_back(i);
+            return ReadWalkPage(fresh, body);
+        }));
+        EXPECT_EQ(pages, row.pages) << row.start << "/" << row.step;
+        const std::string& status = fresh.statusText;
+        EXPECT_EQ(status.substr(status.size() - std::min(status.size(), row.status.size())), row.status);
+        EXPECT_EQ(status.empty(), row.status.empty());
+        EXPECT_EQ(fresh.gauge, row.gauges);
+    }
+}
+
+// What a walk does with a page it could not read or had to give up.
+TEST_F(FrameTest, WalkPagesReadAgainOrFromThePageBefore)
+{
+    frame::WalkPlan plan = Walk(4, 4);
+    plan.unreadPageAgain = true;
+    std::map<int, int> reads;
+    ASSERT_TRUE(frame::PageWalk(ctx, plan, [&](const std::string& body, int i) {
+        // Page 2 is unreadable the first time it comes ("busy").
+        if (++reads[i] == 1 && i == 2)
+            return frame::PageRead{};
+        return ReadWalkPage(ctx, body);
+    }));
+    EXPECT_EQ(reads, (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(ctx.shared.PageLinks.size(), 4u);
+
+    // Page 2 is missing (404): given up, it adds nothing, or the page before is read again.
+    for (const bool previous : {false, true}) {
+        PlainContext fresh;
+        fresh.useSampleWeb();
+        frame::WalkPlan gaps = Walk(3, 3);
+        gaps.address = [](int i) { return i == 2 ? Faults + "/notfound" : Faults + "/walk/" + std::to_string(i) + "?of=3"; };
+        gaps.fetch.giveUpStatus = 404;
+        gaps.readPreviousBodyWhenGivenUp = previous;
+        ASSERT_TRUE(frame::PageWalk(fresh, gaps, [&](const std::string& body, int) { return ReadWalkPage(fresh, body); }));
+        const TextList expected = previous ? TextList{Faults + "/pic/1.jpg", Faults + "/pic/1.jpg", Faults + "/pic/3.jpg"}
+                                           : TextList{Faults + "/pic/1.jpg", Faults + "/pic/3.jpg"};
+        EXPECT_EQ(fresh.shared.PageLinks, expected) << previous;
+    }
+}
+
 TEST_F(FrameTest, StandardFetchRetriesUntilSuccessAndStopsOnCancel)
 {
     std::string body;
-    ASSERT_TRUE(frame::StandardFetchA(ctx, Faults + "/flaky/a?fails=2", body));
+    ASSERT_TRUE(frame::FetchRetrying(ctx, Faults + "/flaky/a?fails=2", body));
     EXPECT_EQ(sampleWeb().requests("faults.inkreel.test"), 3);
     EXPECT_NE(body.find("<html>"), std::string::npos);
 
     frame::KeepAliveMode(ctx.client, true);
-    ASSERT_TRUE(frame::StandardFetchB(ctx, Faults + "/flaky/b?fails=2", body));
+    ASSERT_TRUE(frame::FetchRetrying(ctx, Faults + "/flaky/b?fails=2", body, {.connection = frame::Connection::Kept}));
 
     // A server that never answers well: the retries end once the window closes.
     ctx.onProcessMessages = [&] {
         if (ctx.messagePumps >= 4)
             ctx.shared.CancelFlag = true;
     };
-    EXPECT_FALSE(frame::StandardFetchA(ctx, Faults + "/status/500", body));
+    EXPECT_FALSE(frame::FetchRetrying(ctx, Faults + "/status/500", body));
     ctx.shared.CancelFlag = false;
     std::thread closer([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ctx.shared.CancelFlag = true;
     });
-    EXPECT_FALSE(frame::StandardFetchB(ctx, Faults + "/status/500", body));
+    EXPECT_FALSE(frame::FetchRetrying(ctx, Faults + "/status/500", body, {.connection = frame::Connection::Kept}));
     closer.join();
     EXPECT_GT(sampleWeb().requests("faults.inkreel.test"), 5) << "form (b) retries at once";
 }
 
-TEST_F(FrameTest, SingleFetchFailureKeepsTheBody)
+// The failure rules a site can give the retrying fetch, and its POST.
+TEST_F(FrameTest, FetchOptionsGiveUpWaitAcceptAndMove)
+{
+    using frame::Fetched;
+    std::string body, url = Faults + "/notfound";
+    EXPECT_EQ(frame::FetchRetrying(ctx, url, body, {.giveUpStatus = 404}), Fetched::GivenUp);
+    EXPECT_EQ(sampleWeb().requests("faults.inkreel.test"), 1);
+
+    // A 302 followed by hand: the address changes before the next attempt.
+    url = Faults + "/redirect/1";
+    const frame::FetchOptions byHand{.afterFailure = [&](const HttpError& error, std::string& address) {
+        if (error.status == 302)
+            address = Faults + ctx.client.responseHeader("Location").substr(Faults.size());
+    }};
+    EXPECT_EQ(frame::FetchRetrying(ctx, url, body, byHand), Fetched::Answered);
+    EXPECT_EQ(url, Faults + "/ok");
+
+    // Empty answers wait and ask again; an accept test that says no asks again at once.
+    body = "stale";
+    ASSERT_TRUE(frame::FetchRetrying(ctx, Faults + "/flaky/e?fails=2&empty=1", body, {.emptyAnswerWaitMs = 50}));
+    EXPECT_NE(body.find("e ok after 2"), std::string::npos);
+    int asked = 0;
+    ASSERT_TRUE(frame::FetchRetrying(ctx, Faults + "/ok", body, {.accept = [&](HttpClient&, const std::string&) {
+        return ++asked == 3;
+    }}));
+    EXPECT_EQ(asked, 3);
+
+    const HttpClient::FormFields fields{{"urls[]", "a"}, {"urls[]", "b"}};
+    ASSERT_TRUE(frame::FetchRetrying(ctx, Faults + "/form", body, {.form = &fields}));
+    EXPECT_EQ(body, "urls[]=a\nurls[]=b\n");
+}
+
+TEST_F(FrameTest, SingleFetchFailureKeepsTheBodyAndStepsTheAnswer)
 {
     std::string body = "before";
-    EXPECT_FALSE(frame::SingleFetch(ctx, Faults + "/notfound", body));
+    EXPECT_FALSE(frame::FetchOnce(ctx, Faults + "/notfound", body));
     EXPECT_EQ(body, "before");
     EXPECT_EQ(ctx.client.lastStatus(), 404);
-    EXPECT_TRUE(frame::SingleFetch(ctx, Faults + "/empty", body));
+    EXPECT_TRUE(frame::FetchOnce(ctx, Faults + "/empty", body));
     EXPECT_EQ(body, "before");
+
+    std::string gbk, plain;
+    ASSERT_TRUE(frame::FetchOnce(ctx, Faults + "/gzip/named", body, {.bodyStep = frame::BodyStep::GunzipThenUtf8Step}));
+    EXPECT_NE(body.find("<html>"), std::string::npos) << "decompressed";
+    ASSERT_TRUE(frame::FetchOnce(ctx, Faults + "/gbk", gbk, {.bodyStep = frame::BodyStep::Utf8Step}));
+    ASSERT_TRUE(frame::FetchOnce(ctx, Faults + "/utf8", plain, {.bodyStep = frame::BodyStep::Utf8Step}));
+    EXPECT_EQ(gbk, plain) << "both end in GBK";
+    ASSERT_TRUE(frame::FetchOnce(ctx, Faults + "/gbk", gbk, {.bodyStep = frame::BodyStep::PlainUtf8}));
+    EXPECT_EQ(gbk, "") << "a GBK page is not UTF-8";
 }
 
 TEST_F(FrameTest, RestoreTableHoldsAfterAScraperThatThrows)

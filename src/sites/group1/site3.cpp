@@ -4,8 +4,6 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "text/codepage.h"
-#include "platform/gzip.h"
 #include "text/gbk.h"
 #include "text/hextext.h"
 #include "text/replace.h"
@@ -17,12 +15,8 @@ namespace {
 
 const std::string kMain = std::string("http://") + hosts::Site3Main;
 
-// Gunzip attempt, then the UTF-8 step: the site sends some pages compressed without saying so.
-void Decode(std::string& body)
-{
-    GunzipAttempt(body);
-    codepage::Utf8Step(body);
-}
+// The site sends some pages compressed without saying so, in UTF-8 or GBK.
+const FetchOptions kDecoded{.bodyStep = BodyStep::GunzipThenUtf8Step};
 
 // Fills CtcServer and CncServer from server.js unless a run before already did.
 void ReadPictureServer(ScraperContext& ctx)
@@ -30,9 +24,8 @@ void ReadPictureServer(ScraperContext& ctx)
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
     std::string script;
-    if (!SingleFetch(ctx, kMain + "/manhua/common/server.js", script))
+    if (!FetchOnce(ctx, kMain + "/manhua/common/server.js", script, kDecoded))
         return;
-    Decode(script);
     LoadPattern(ctx, "site3.server1", script);
     bool found = matcher.exec();
     if (!found) {
@@ -56,9 +49,8 @@ void Site3ListScraper(ScraperContext& ctx, const std::string& address)
         return;
 
     std::string page;
-    if (!SingleFetch(ctx, address, page))
+    if (!FetchOnce(ctx, address, page, kDecoded))
         return;
-    Decode(page);
 
     LoadPattern(ctx, "site3.header", page);
     if (matcher.exec()) {
@@ -93,9 +85,8 @@ void Site3ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     SharedState& state = ctx.state();
 
     std::string page;
-    if (!StandardFetchA(ctx, chapterAddress, page))
+    if (!FetchRetrying(ctx, chapterAddress, page, kDecoded))
         return;
-    Decode(page);
 
     state.PageLinks.clear();
     state.CtcPrefix = state.CtcServer;

@@ -4,7 +4,6 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "text/codepage.h"
 #include "sites/group1/twins.h"
 #include "text/replace.h"
 #include "text/trim.h"
@@ -30,9 +29,8 @@ void Site4ListScraper(ScraperContext& ctx, const std::string& address)
     Matcher& matcher = ctx.state().SharedMatcher;
 
     std::string page;
-    if (!SingleFetch(ctx, address, page))
+    if (!FetchOnce(ctx, address, page, {.bodyStep = BodyStep::PlainUtf8}))
         return;
-    codepage::PlainUtf8Conversion(page);
     ReplaceAllIgnoringCase(page, "showcomic", "ShowDialog.aspx?id=");
 
     std::string title, update;
@@ -68,9 +66,8 @@ void Site4ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
         return;
 
     std::string answer;
-    if (!StandardPostA(ctx, hosts::Relay4, form, answer))
+    if (!FetchRetrying(ctx, hosts::Relay4, answer, {.bodyStep = BodyStep::PlainUtf8, .form = &form}))
         return;
-    codepage::PlainUtf8Conversion(answer);
     ReadRelayAnswer(ctx, answer);
     if (!state.PageLinks.empty())
         return;
@@ -79,8 +76,7 @@ void Site4ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     // makes matching case-sensitive again).
     CaseInsensitiveMatching(ctx, true);
     std::string fallback;
-    if (!StandardFetchA(ctx, std::string(hosts::Relay4) + "?url=" + address, fallback))
+    if (!FetchRetrying(ctx, std::string(hosts::Relay4) + "?url=" + address, fallback, {.bodyStep = BodyStep::PlainUtf8}))
         return;
-    codepage::PlainUtf8Conversion(fallback);
     ReadRelayAnswer(ctx, fallback);
 }

@@ -4,7 +4,6 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "text/codepage.h"
 #include "text/gbk.h"
 #include "text/gbksearch.h"
 #include "text/hextext.h"
@@ -101,7 +100,7 @@ void Site5ListScraper(ScraperContext& ctx, const std::string& address)
 
     std::string answer;
     const char* line = ctx.telecomLine() ? "?file=getfilectc" : "?file=getfilecnc";
-    if (!FetchOnce(ctx, std::string(hosts::Relay5) + line, answer))
+    if (!FetchOnce(ctx, std::string(hosts::Relay5) + line, answer, {.connection = Connection::Kept}))
         return;
     LoadPattern(ctx, "site5.server", answer);
     if (matcher.exec()) {
@@ -111,7 +110,7 @@ void Site5ListScraper(ScraperContext& ctx, const std::string& address)
 
     // A missing index page only costs the header fields.
     std::string page;
-    SingleFetch(ctx, address, page);
+    FetchOnce(ctx, address, page);
     RemoveBold(page);
     LoadPattern(ctx, "site5.title", page);
     if (matcher.exec())
@@ -126,11 +125,10 @@ void Site5ListScraper(ScraperContext& ctx, const std::string& address)
 
     ctx.pageClient().setReferer("");
     std::string xml;
-    if (!SingleFetch(ctx, kMain + "/xml/comicVol/" + comicId + ".xml", xml)) {
+    if (!FetchOnce(ctx, kMain + "/xml/comicVol/" + comicId + ".xml", xml, {.bodyStep = BodyStep::PlainUtf8})) {
         InfoFields(ctx, "", "", "");
         return;
     }
-    codepage::PlainUtf8Conversion(xml);
     LoadPattern(ctx, "site5.volume", xml);
     MatchLoop(matcher, [&](Matcher& m) {
         state.ChapterUrls.push_back("http://" + state.Site5HostPrefix + hosts::Site5HostSuffix + "/comicdir/" +
@@ -145,7 +143,7 @@ void Site5ListScraper(ScraperContext& ctx, const std::string& address)
     std::string first = state.ChapterUrls.front();
     ReplaceFirst(first, hosts::Site5Viewer, hosts::Site5Reader);
     std::string reader;
-    if (!SingleFetch(ctx, first + "/1.htm", reader))
+    if (!FetchOnce(ctx, first + "/1.htm", reader))
         return;
     RemoveBold(reader);
     LoadPattern(ctx, "site5.title", reader);
@@ -157,34 +155,26 @@ void Site5ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
-    HttpClient& client = ctx.pageClient();
 
     std::string answer;
-    if (!StandardFetchB(ctx, std::string(hosts::Relay5) + "?file=getstate", answer))
+    if (!FetchRetrying(ctx, std::string(hosts::Relay5) + "?file=getstate", answer, {.connection = Connection::Kept}))
         return;
     const PageLayout layout = ReadLayout(ctx, answer);
 
     std::string address = chapterAddress;
     ReplaceFirst(address, hosts::Site5Viewer, hosts::Site5Reader);
-    state.PageLinks.clear();
-    KeepAliveMode(client, true);
 
-    std::string page;
-    for (int n = 1, count = 99; n <= count;) {
-        ctx.processMessages();
-        if (state.CancelFlag)
-            break;
-        const std::string pageUrl = address + std::to_string(n) + ".htm";
-        if (!StandardFetchB(ctx, pageUrl, page, [&] { return LongEnough(client, page); }))
-            return;
-
-        // A page that does not parse is asked for again under the same number.
+    // Odd pages only, each naming two pictures; a short ("busy") page or one that does not parse
+    // is asked for again under the same number.
+    WalkPlan plan;
+    plan.step = 2;
+    plan.address = [&](int n) { return address + std::to_string(n) + ".htm"; };
+    plan.fetch.accept = LongEnough;
+    plan.unreadPageAgain = true;
+    plan.progress = WalkPlan::Progress::Halves;
+    PageWalk(ctx, plan, [&](const std::string& page, int) {
         if (!ReadPicturePage(ctx, layout, page))
-            continue;
-        count = GroupNumber(matcher.match(layout.count));
-        ProgressText(ctx, n / 2, count / 2);
-        n += 2;
-    }
-    client.clearCustomHeaders();
-    KeepAliveMode(client, false);
+            return PageRead{};
+        return PageRead{.read = true, .count = GroupNumber(matcher.match(layout.count))};
+    });
 }

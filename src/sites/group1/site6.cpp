@@ -24,7 +24,7 @@ void Site6ListScraper(ScraperContext& ctx, const std::string& address)
 
     // The page is matched as it arrives, in the local code page.
     std::string page;
-    if (!SingleFetch(ctx, address, page))
+    if (!FetchOnce(ctx, address, page))
         return;
 
     twins::ReadCells(ctx, page, kTelecom, kNetcom, [&](const std::string& cell) {

@@ -2,7 +2,6 @@
 #include "sites/group1/twins.h"
 
 #include "analysis/frame.h"
-#include "text/codepage.h"
 #include "text/gbksearch.h"
 #include "text/replace.h"
 #include "text/split.h"
@@ -45,16 +44,17 @@ bool FetchChapter(ScraperContext& ctx, std::string& address, const std::string& 
         ReplaceFirst(address, state.CtcPrefix, state.CncPrefix);
 
     client.setReferer(state.CtcPrefix + "/");
-    FetchExtras extras;
-    extras.emptyBodyFirst = true;
-    extras.onFailure = [&](const HttpError& error, std::string& url) {
-        if (error.status == 302)
-            url = ChosenPrefix(ctx) + client.responseHeader("Location");
+    const FetchOptions options{
+        .emptyBodyFirst = true,
+        .bodyStep = utf8 ? BodyStep::PlainUtf8 : BodyStep::None,
+        .afterFailure =
+            [&](const HttpError& error, std::string& url) {
+                if (error.status == 302)
+                    url = ChosenPrefix(ctx) + client.responseHeader("Location");
+            },
     };
-    if (!StandardFetchA(ctx, address, body, extras))
+    if (FetchRetrying(ctx, address, body, options) != Fetched::Answered)
         return false;
-    if (utf8)
-        codepage::PlainUtf8Conversion(body);
     client.setReferer("");
     return true;
 }

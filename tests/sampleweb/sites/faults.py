@@ -121,11 +121,14 @@ def walk(req, page):
 
 @site.route(r"/flaky/([^/]+)")
 def flaky(req, name):
-    """Answers 500 to the first `fails` requests (default 2) for `name`, then 200."""
+    """Answers 500 to the first `fails` requests (default 2) for `name`, then 200; with
+    `empty=1` the first answers are 200 with an empty body instead."""
     with lock:
         failed = _flaky_failures.get(name, 0)
         if failed < req.number("fails", 2):
             _flaky_failures[name] = failed + 1
+            if req.number("empty", 0):
+                return Response(body=b"")
             return Response(500, f"<html><body>failure {failed + 1}</body></html>")
     return Response(body=f"<html><body>{name} ok after {failed} failures</body></html>")
 

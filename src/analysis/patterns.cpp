@@ -11,18 +11,28 @@ namespace {
 
 using PatternIndex = std::map<std::string, std::string, std::less<>>;
 
-const PatternIndex& Index()
+void AddTo(PatternIndex& index, std::span<const StoredPatternEntry> entries)
 {
-    static const PatternIndex index = [] {
+    for (const StoredPatternEntry& entry : entries)
+        index.emplace(entry.name, entry.stored);
+}
+
+PatternIndex& Index()
+{
+    static PatternIndex index = [] {
         PatternIndex built;
-        for (const StoredPatternEntry& entry : StoredPatternTable())
-            built.emplace(entry.name, entry.stored);
+        AddTo(built, StoredPatternTable());
         return built;
     }();
     return index;
 }
 
 } // namespace
+
+void AddStoredPatterns(std::span<const StoredPatternEntry> entries)
+{
+    AddTo(Index(), entries);
+}
 
 const std::string& StoredPattern(std::string_view name)
 {

@@ -1,16 +1,26 @@
-// Stored patterns by name, over the table generated from src/sites/sample/patterns.txt.
+// Stored patterns by name: the program's table, and the tests' samples added beside it.
 #include <gtest/gtest.h>
 
 #include "analysis/patterns.h"
 #include "crypto/DES.h"
+#include "support/samplepatterns.h"
 #include "text/errors.h"
 
 namespace {
+
+const bool kSamples = (UseSamplePatterns(), true);
 
 // The sample file is UTF-8; the program's patterns are GBK ("标题" is B1EA CCE2).
 const std::string kSampleTitle = "<h1 class=\"title\">([^<]+)</h1>\\s*<em>\xB1\xEA\xCC\xE2=(\\d+)</em>";
 
 } // namespace
+
+TEST(Patterns, TheProgramCarriesOnlySitePatterns)
+{
+    ASSERT_FALSE(StoredPatternTable().empty());
+    for (const StoredPatternEntry& entry : StoredPatternTable())
+        EXPECT_EQ(std::string(entry.name).rfind("site", 0), 0u) << entry.name;
+}
 
 TEST(Patterns, SampleLoadsBackAsGbkText)
 {

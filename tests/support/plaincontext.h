@@ -5,6 +5,7 @@
 #include "analysis/scrapercontext.h"
 #include "analysis/sharedstate.h"
 #include "platform/httpclient.h"
+#include "support/samplepatterns.h"
 #include "support/sampleweb.h"
 
 #include <functional>
@@ -12,6 +13,8 @@
 #include <vector>
 
 struct PlainContext : ScraperContext {
+    PlainContext() { UseSamplePatterns(); }
+
     SharedState shared;
     HttpClient client;
     bool telecom = true;

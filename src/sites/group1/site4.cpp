@@ -53,14 +53,9 @@ void Site4ListScraper(ScraperContext& ctx, const std::string& address)
 
 void Site4ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
-    SharedState& state = ctx.state();
-
-    std::string address = chapterAddress;
-    std::string page;
+    std::string address = chapterAddress, page;
     if (!twins::FetchChapter(ctx, address, kTelecom, kNetcom, true, page))
         return;
-
-    state.PageLinks.clear();
     HttpClient::FormFields form;
     if (!twins::ReadLines(ctx, page, [&](const std::string& link) { form.emplace_back("urls[]", Trim(link)); }))
         return;
@@ -69,7 +64,7 @@ void Site4ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     if (!FetchRetrying(ctx, hosts::Relay4, answer, {.bodyStep = BodyStep::PlainUtf8, .form = &form}))
         return;
     ReadRelayAnswer(ctx, answer);
-    if (!state.PageLinks.empty())
+    if (!ctx.state().PageLinks.empty())
         return;
 
     // The relay can also read the chapter itself; its answer differs in letter case (the guard

@@ -38,17 +38,13 @@ void Site6ListScraper(ScraperContext& ctx, const std::string& address)
 
 void Site6ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
-    SharedState& state = ctx.state();
-
-    std::string address = chapterAddress;
-    std::string page;
+    std::string address = chapterAddress, page;
     if (!twins::FetchChapter(ctx, address, kTelecom, kNetcom, false, page))
         return;
-
-    state.PageLinks.clear();
+    TextList& links = ctx.state().PageLinks;
     twins::ReadLines(ctx, page, [&](const std::string& link) {
         std::string escaped = link;
         ReplaceAll(escaped, "%u", "");
-        state.PageLinks.push_back(Trim(Utf16HexToText(escaped)));
+        links.push_back(Trim(Utf16HexToText(escaped)));
     });
 }

@@ -56,6 +56,7 @@ bool FetchChapter(ScraperContext& ctx, std::string& address, const std::string& 
     if (FetchRetrying(ctx, address, body, options) != Fetched::Answered)
         return false;
     client.setReferer("");
+    state.PageLinks.clear();
     return true;
 }
 

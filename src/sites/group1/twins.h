@@ -16,8 +16,8 @@ void ReadCells(ScraperContext& ctx, const std::string& page, const std::string& 
 
 // Sets the line prefixes, moves the address onto the chosen line and fetches it with the
 // Referer of the telecom line, retrying until it answers; a 302 is followed by hand to the line
-// prefix + Location. With `utf8` the body gets the plain UTF-8 conversion. False when CancelFlag
-// ended the retries.
+// prefix + Location. With `utf8` the body gets the plain UTF-8 conversion. Once it has come,
+// PageLinks is cleared for the chapter's links. False when CancelFlag ended the retries.
 bool FetchChapter(ScraperContext& ctx, std::string& address, const std::string& telecom,
                   const std::string& netcom, bool utf8, std::string& body);
 

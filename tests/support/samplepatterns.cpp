@@ -1,0 +1,13 @@
+// Registers the sample patterns with the pattern store.
+#include "support/samplepatterns.h"
+
+#include "analysis/patterns.h"
+
+void UseSamplePatterns()
+{
+    static const bool added = [] {
+        AddStoredPatterns(SamplePatternTable());
+        return true;
+    }();
+    (void)added;
+}

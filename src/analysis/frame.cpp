@@ -5,10 +5,12 @@
 #include "platform/gzip.h"
 #include "platform/httpclient.h"
 #include "text/codepage.h"
+#include "text/asciicase.h"
 #include "text/gbk.h"
 #include "text/trim.h"
 
 #include <chrono>
+#include <set>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -64,6 +66,33 @@ void Wait(ScraperContext& ctx, int ms)
 
 } // namespace
 
+int FetchOnceFromFirst(ScraperContext& ctx, const TextList& addresses, std::string& body,
+                       const FetchOptions& options, const std::function<void(const std::string&)>& onTry)
+{
+    for (size_t k = 0; k < addresses.size(); ++k) {
+        if (onTry)
+            onTry(addresses[k]);
+        if (FetchOnce(ctx, addresses[k], body, options))
+            return static_cast<int>(k);
+    }
+    return -1;
+}
+
+TextList CookieItems(const HttpClient& client)
+{
+    TextList items;
+    for (const std::string& line : client.responseHeaderLines()) {
+        const size_t colon = line.find(':');
+        if (colon == std::string::npos || !EqualsIgnoringAsciiCase(Trim(line.substr(0, colon)), "set-cookie"))
+            continue;
+        const std::string value = Trim(line.substr(colon + 1));
+        const size_t end = value.find(';');
+        if (end != std::string::npos)
+            items.push_back(value.substr(0, end + 1));
+    }
+    return items;
+}
+
 void ApplyBodyStep(BodyStep step, std::string& body)
 {
     switch (step) {
@@ -110,6 +139,8 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
             return Fetched::Cancelled;
         if (fresh && client.connected())
             client.disconnect();
+        if (options.beforeAttempt)
+            options.beforeAttempt();
         try {
             Ask(client, url, body, options);
         } catch (const HttpError& error) {
@@ -253,6 +284,43 @@ int GroupNumber(const std::string& text)
 void ProgressText(ScraperContext& ctx, int i, int n)
 {
     ctx.setStatusText(Gbk("正在分析图片连接[") + std::to_string(i) + "/" + std::to_string(n) + "]");
+}
+
+std::string Crawl(ScraperContext& ctx, const CrawlPlan& plan)
+{
+    SharedState& state = ctx.state();
+    TextList toFetch = plan.seeds;
+    std::set<std::string> requested;
+    int attempts = 0;
+    std::string gathered, last, body;
+    FetchOptions fetch = plan.fetch;
+    fetch.connection = Connection::Fresh;
+    fetch.beforeAttempt = [&] { ++attempts; };
+    for (;;) {
+        if (!state.CancelFlag && plan.findAddresses) {
+            for (std::string& found : plan.findAddresses(gathered))
+                toFetch.push_back(std::move(found));
+        }
+        std::erase_if(toFetch, [&](const std::string& address) { return requested.count(address) > 0; });
+        if (toFetch.empty() || state.CancelFlag)
+            return gathered;
+        const TextList pass = toFetch;
+        for (const std::string& address : pass) {
+            ctx.processMessages();
+            // An address named twice in one pass is asked for once.
+            if (state.CancelFlag || !requested.insert(address).second)
+                continue;
+            std::string url = address;
+            body.clear();
+            if (FetchRetrying(ctx, url, body, fetch) == Fetched::Answered && body != last) {
+                gathered += "\r\n" + body;
+                if (plan.cleanUp)
+                    plan.cleanUp(gathered);
+                last = body;
+            }
+            ProgressText(ctx, attempts, static_cast<int>(toFetch.size()));
+        }
+    }
 }
 
 namespace {

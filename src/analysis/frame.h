@@ -64,6 +64,8 @@ struct FetchOptions {
     // Runs after a failure, before the next attempt; may change the address (a 302 followed by
     // hand, another mirror, another extension).
     std::function<void(const HttpError& error, std::string& url)> afterFailure;
+    // Runs before every request (a crawl counts its attempts).
+    std::function<void()> beforeAttempt;
 };
 
 // The outcome of a retrying fetch.
@@ -80,6 +82,16 @@ bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, c
 Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, const FetchOptions& options = {});
 // The same for an address that no failure changes; true when answered.
 bool FetchRetrying(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options = {});
+
+// Single fetches of each address in turn until one answers; `onTry` sees each address before its
+// fetch (to show it). The index of the address that answered, -1 when none did.
+int FetchOnceFromFirst(ScraperContext& ctx, const TextList& addresses, std::string& body,
+                       const FetchOptions& options = {},
+                       const std::function<void(const std::string& address)>& onTry = nullptr);
+
+// The cookie items ("name=value;") of the Set-Cookie lines of the last answer, in header order;
+// a value without ";" gives none.
+TextList CookieItems(const HttpClient& client);
 
 // The body step on a body that has come.
 void ApplyBodyStep(BodyStep step, std::string& body);
@@ -151,6 +163,23 @@ struct PageRead {
     int count = 0;          // the page count it reports
     std::string countText;  // shown instead of the count when not empty
 };
+
+// How a chapter spread over linked pages is crawled.
+struct CrawlPlan {
+    TextList seeds;
+    // Every attempt on a fresh connection: an empty answer waits 3 s, a 404 skips the address.
+    FetchOptions fetch{.giveUpStatus = 404, .emptyAnswerWaitMs = 3000};
+    // The addresses to fetch that the gathered text names (already requested ones are dropped).
+    std::function<TextList(const std::string& gathered)> findAddresses;
+    // Runs on the whole gathered text after each new body is added to it.
+    std::function<void(std::string& gathered)> cleanUp;
+};
+
+// The crawl: in passes, fetches every address to fetch that was not requested before and adds
+// each body that differs from the one before to the gathered text (after a CR LF); each pass
+// adds the addresses the gathered text names. Ends when a pass has nothing new; CancelFlag skips
+// the rest. Progress text: attempts made of addresses to fetch. Returns the gathered text.
+std::string Crawl(ScraperContext& ctx, const CrawlPlan& plan);
 
 // The page walk: clears PageLinks, keep-alive on, then for every page i of the plan: messages,
 // CancelFlag, the fetch, and `readPage` on its body, which adds the page's links and says what it

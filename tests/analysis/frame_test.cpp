@@ -200,6 +200,35 @@ TEST_F(FrameTest, FetchOptionsGiveUpWaitAcceptAndMove)
     EXPECT_EQ(body, "urls[]=a\nurls[]=b\n");
 }
 
+// A chapter whose pages are found by following the links of the pages read so far.
+TEST_F(FrameTest, CrawlFollowsFoundLinksOnceEach)
+{
+    frame::CrawlPlan plan;
+    plan.seeds = {Faults + "/walk/1?of=4"};
+    plan.findAddresses = [&](const std::string& gathered) {
+        TextList found;
+        frame::LoadPattern(ctx, "sample.href", gathered);
+        frame::MatchLoop(ctx.shared.SharedMatcher, [&](Matcher& m) { found.push_back(m.match(1)); });
+        return found;
+    };
+    const std::string gathered = frame::Crawl(ctx, plan);
+    for (int page = 1; page <= 4; ++page)
+        EXPECT_NE(gathered.find("page " + std::to_string(page) + " of 4"), std::string::npos) << page;
+    EXPECT_EQ(sampleWeb().requests("faults.inkreel.test"), 4) << "every page once, though later pages name earlier ones";
+    EXPECT_EQ(gathered.rfind("\r\n<html>", 0), 0u);
+}
+
+TEST_F(FrameTest, FirstAnsweringAddressAndCookieItems)
+{
+    std::string body;
+    TextList tried;
+    const TextList chain{Faults + "/notfound", Faults + "/status/500", Faults + "/cookie?a=1&b=2", Faults + "/ok"};
+    EXPECT_EQ(frame::FetchOnceFromFirst(ctx, chain, body, {}, [&](const std::string& a) { tried.push_back(a); }), 2);
+    EXPECT_EQ(tried, TextList(chain.begin(), chain.begin() + 3));
+    EXPECT_EQ(frame::CookieItems(ctx.client), (TextList{"a=1;", "b=2;"}));
+    EXPECT_EQ(frame::FetchOnceFromFirst(ctx, {Faults + "/notfound"}, body), -1);
+}
+
 TEST_F(FrameTest, SingleFetchFailureKeepsTheBodyAndStepsTheAnswer)
 {
     std::string body = "before";

@@ -22,11 +22,16 @@ inline std::string AsciiLower(std::string_view text)
     return lower;
 }
 
-// Bytes of the GBK character starting at `i`: a lead byte 0x81 to 0xFE takes the next byte along.
+// Bytes of the GBK character starting at `i`: a lead byte 0x81 to 0xFE takes the next byte along
+// when that can be a second byte (0x40 to 0xFE but 0x7F); a broken pair is two characters, so a
+// line break or a "/" after a stray lead byte is still seen.
 inline size_t GbkCharWidth(std::string_view text, size_t i)
 {
     const unsigned char c = static_cast<unsigned char>(text[i]);
-    return (c >= 0x81 && c <= 0xFE && i + 1 < text.size()) ? 2 : 1;
+    if (c < 0x81 || c > 0xFE || i + 1 >= text.size())
+        return 1;
+    const unsigned char next = static_cast<unsigned char>(text[i + 1]);
+    return (next >= 0x40 && next <= 0xFE && next != 0x7F) ? 2 : 1;
 }
 
 // Folds the ASCII letters that stand alone in a GBK text; the second byte of a Chinese character

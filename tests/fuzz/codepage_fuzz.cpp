@@ -1,6 +1,6 @@
 // Fuzzes the code-page steps with arbitrary bytes taken as UTF-8, GBK and UTF-16LE.
 #include "fuzzing.h"
-#include "platform/codepage.h"
+#include "text/codepage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,11 @@
 // Fuzzes every text helper with fuzzed texts and numbers; only the conversion errors the hex
 // decoders raise by design are expected.
 #include "fuzzing.h"
-#include "platform/errors.h"
+#include "text/errors.h"
 #include "text/asciicase.h"
+#include "text/gbksearch.h"
 #include "text/replace.h"
+#include "text/safename.h"
 #include "text/texthelpers.h"
 #include "text/trim.h"
 
@@ -24,9 +26,10 @@ void CheckSplit(const std::string& text, const std::string& separator)
     if (separator.empty())
         return;
     // Only the separator's first character goes, so joining with it gives the text back.
+    const std::string head = separator.substr(0, GbkCharWidth(separator, 0));
     std::string joined = pieces[0];
     for (size_t i = 1; i < pieces.size(); ++i)
-        joined += separator[0] + pieces[i];
+        joined += head + pieces[i];
     if (joined != text)
         Fail("SplitText pieces do not join back to the text");
 }
@@ -54,7 +57,7 @@ void CheckReplace(const std::string& text, const std::string& from, const std::s
 {
     std::string first = text;
     const bool found = ReplaceFirst(first, from, to);
-    if (found != (!from.empty() && text.find(from) != std::string::npos))
+    if (found != (!from.empty() && GbkContains(text, from)))
         Fail("ReplaceFirst's answer does not say whether the text holds the searched text");
     std::string all = text;
     ReplaceAll(all, from, to);
@@ -95,6 +98,42 @@ void CheckEncoders(const std::string& text)
         Fail("Trim made a text longer");
 }
 
+// A match starts and ends on character boundaries and holds the searched text.
+bool OnBoundary(const std::string& text, size_t at)
+{
+    size_t i = 0;
+    while (i < at)
+        i += GbkCharWidth(text, i);
+    return i == at;
+}
+
+void CheckSearch(const std::string& text, const std::string& needle)
+{
+    for (size_t at = GbkFind(text, needle); at != kGbkNotFound; at = GbkFind(text, needle, at + GbkCharWidth(text, at))) {
+        if (text.compare(at, needle.size(), needle) != 0 || !OnBoundary(text, at) ||
+            !OnBoundary(text, at + needle.size()))
+            Fail("GbkFind found a place that is not the searched text on whole characters");
+    }
+    const size_t last = GbkFindLast(text, needle);
+    if (last != kGbkNotFound && (!OnBoundary(text, last) || text.compare(last, needle.size(), needle) != 0))
+        Fail("GbkFindLast found a place that is not the searched text on whole characters");
+}
+
+void CheckNames(const std::string& text)
+{
+    const std::string component = SafeComponent(text, 30);
+    if (component.empty() || component == "." || component == "..")
+        Fail("SafeComponent gave a name that is no file name");
+    if (GbkFindFirstOf(component, std::string("/\0", 2)) != kGbkNotFound)
+        Fail("SafeComponent left a separator or a NUL");
+    if (component.size() > 255 - 30)
+        Fail("SafeComponent gave a name too long for its room");
+    for (char c : WithoutControlCharacters(text)) {
+        if (static_cast<unsigned char>(c) < 32 || c == 127)
+            Fail("WithoutControlCharacters left a control character");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -115,6 +154,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckHex(first);
     CheckReplace(text, first, second);
     CheckCase(text);
+    CheckSearch(text, first);
+    CheckNames(text);
     CheckEncoders(text);
     NumberedPictureUrl(first, width, number, second, serverNumber, multiplier, type);
     return 0;

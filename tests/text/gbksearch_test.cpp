@@ -35,6 +35,9 @@ TEST(GbkSearch, FindsOnlyWholeCharacters)
     // A needle ending in a lone lead byte does not take half of the next character.
     EXPECT_EQ(GbkFind(Gbk("a中"), "a\xD6"), kGbkNotFound);
     EXPECT_FALSE(GbkContains(Gbk("现连"), Gbk("至")));
+    // A stray lead byte does not swallow the line break or "/" after it.
+    EXPECT_EQ(GbkFind("a\x81\nb", "\n"), 2u);
+    EXPECT_EQ(GbkFindFirstOf("\x81/", "/"), 1u);
 }
 
 TEST(GbkSearch, ReplaceAndSplitKeepCharactersWhole)

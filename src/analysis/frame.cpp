@@ -54,11 +54,11 @@ void Ask(HttpClient& client, const std::string& url, std::string& body, const Fe
         client.get(url, body);
 }
 
-// Waits with the window kept alive; ends early once CancelFlag is set.
+// Waits with the window kept alive; ends early once the operation is ending.
 void Wait(ScraperContext& ctx, int ms)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < until && !ctx.state().CancelFlag) {
+    while (std::chrono::steady_clock::now() < until && !ctx.state().Ending()) {
         ctx.processMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -135,7 +135,7 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
     for (;;) {
         if (fresh)
             ctx.processMessages();
-        if (ctx.state().CancelFlag)
+        if (ctx.state().Ending())
             return Fetched::Cancelled;
         if (fresh && client.connected())
             client.disconnect();
@@ -206,7 +206,7 @@ void CancellableMatchLoop(ScraperContext& ctx, const std::function<void(Matcher&
     Matcher& matcher = ctx.state().SharedMatcher;
     if (!matcher.exec())
         return;
-    while (!ctx.state().CancelFlag) {
+    while (!ctx.state().Ending()) {
         act(matcher);
         if (!matcher.execNext())
             return;
@@ -297,18 +297,18 @@ std::string Crawl(ScraperContext& ctx, const CrawlPlan& plan)
     fetch.connection = Connection::Fresh;
     fetch.beforeAttempt = [&] { ++attempts; };
     for (;;) {
-        if (!state.CancelFlag && plan.findAddresses) {
+        if (!state.Ending() && plan.findAddresses) {
             for (std::string& found : plan.findAddresses(gathered))
                 toFetch.push_back(std::move(found));
         }
         std::erase_if(toFetch, [&](const std::string& address) { return requested.count(address) > 0; });
-        if (toFetch.empty() || state.CancelFlag)
+        if (toFetch.empty() || state.Ending())
             return gathered;
         const TextList pass = toFetch;
         for (const std::string& address : pass) {
             ctx.processMessages();
             // An address named twice in one pass is asked for once.
-            if (state.CancelFlag || !requested.insert(address).second)
+            if (state.Ending() || !requested.insert(address).second)
                 continue;
             std::string url = address;
             body.clear();
@@ -354,11 +354,11 @@ bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
     std::string body;
     for (int i = plan.start, n = plan.preset; plan.before ? i < n : i <= n;) {
         ctx.processMessages();
-        if (state.CancelFlag)
+        if (state.Ending())
             break;
         std::string url = plan.address(i);
         const Fetched fetched = FetchRetrying(ctx, url, body, plan.fetch);
-        if (fetched == Fetched::Cancelled || state.CancelFlag)
+        if (fetched == Fetched::Cancelled || state.Ending())
             return false;
         PageRead page;
         if (fetched == Fetched::Answered || plan.readPreviousBodyWhenGivenUp)
@@ -376,7 +376,7 @@ bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
     if (plan.clearHeadersAfter)
         client.clearCustomHeaders();
     KeepAliveMode(client, false);
-    return !state.CancelFlag;
+    return !state.Ending();
 }
 
 } // namespace frame

@@ -71,12 +71,13 @@ struct FetchOptions {
 // The outcome of a retrying fetch.
 enum class Fetched { Answered, GivenUp, Cancelled };
 
-// One request; no retry, no messages, no CancelFlag test. A Fresh fetch drops a kept connection
+// One request; no retry, no messages, no test for the end of the operation. A Fresh fetch drops a kept connection
 // first; a Kept one drops it only after a failure. False when it failed: the body is as it was.
 bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options = {});
 
 // The standard fetch: asks until an answer is accepted, the failure status gives up, or
-// CancelFlag is set. Fresh is form (a): messages, the cancel test and a fresh connection before
+// the operation ends (the window closes or the user stops it: SharedState::Ending). Fresh is form
+// (a): messages, the end test and a fresh connection before
 // every attempt. Kept is form (b): the same connection while it lasts. `url` ends as the address
 // that answered.
 Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, const FetchOptions& options = {});
@@ -106,7 +107,7 @@ void CaseInsensitiveMatching(ScraperContext& ctx, bool on);
 
 // Runs `act` for every match of the loaded pattern (act reads the groups).
 void MatchLoop(Matcher& matcher, const std::function<void(Matcher&)>& act);
-// The same, testing CancelFlag before each match's groups are read, the first included.
+// The same, testing for the end of the operation before each match's groups are read, the first included.
 void CancellableMatchLoop(ScraperContext& ctx, const std::function<void(Matcher&)>& act);
 
 // Turns oldest-first lists into newest-first; the optional clean-ups apply per entry.
@@ -177,14 +178,14 @@ struct CrawlPlan {
 
 // The crawl: in passes, fetches every address to fetch that was not requested before and adds
 // each body that differs from the one before to the gathered text (after a CR LF); each pass
-// adds the addresses the gathered text names. Ends when a pass has nothing new; CancelFlag skips
+// adds the addresses the gathered text names. Ends when a pass has nothing new; the end of the operation skips
 // the rest. Progress text: attempts made of addresses to fetch. Returns the gathered text.
 std::string Crawl(ScraperContext& ctx, const CrawlPlan& plan);
 
 // The page walk: clears PageLinks, keep-alive on, then for every page i of the plan: messages,
-// CancelFlag, the fetch, and `readPage` on its body, which adds the page's links and says what it
+// the end test, the fetch, and `readPage` on its body, which adds the page's links and says what it
 // read; keep-alive off and the custom header lines cleared at the end. Returns false when
-// CancelFlag ended it.
+// the end of the operation ended it.
 bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
               const std::function<PageRead(const std::string& body, int page)>& readPage);
 

@@ -18,6 +18,12 @@ struct SharedState {
     // Stop request for every loop: set once when the window closes, never cleared. Atomic
     // because the downloader's thread reads it too.
     std::atomic<bool> CancelFlag{false};
+    // The stop command: the running operation ends at its next test point while the window stays.
+    // Cleared when the next operation begins.
+    std::atomic<bool> StopRequested{false};
+
+    // The test every loop makes: the window is closing or the user stopped the operation.
+    bool Ending() const { return CancelFlag || StopRequested; }
     // Key text of the pattern cipher (a setting; its default is the built-in value).
     std::string KeyText = INKREEL_KEY_TEXT;
 

@@ -177,18 +177,22 @@ void TMain::buildOverlays()
 {
     FlatPanel1 = make<QWidget>(this, "FlatPanel1", 112, 200, 184, 24);
     FlatPanel1->setAttribute(Qt::WA_StyledBackground);
-    fltg = make<QProgressBar>(FlatPanel1, "fltg", 3, 3, 178, 18);
+    fltg = make<QProgressBar>(FlatPanel1, "fltg", 3, 3, 136, 18);
     fltg->setRange(0, 100);
     fltg->setValue(0);
     fltg->setTextVisible(true);
+    fltstop = make<QPushButton>(FlatPanel1, "fltstop", 142, 2, 39, 20);
+    fltstop->setText(QStringLiteral("停止"));
     FlatPanel1->hide();
 
     downs = make<QWidget>(this, "downs", 0, 76, 408, 25);
     downs->setAttribute(Qt::WA_StyledBackground);
-    lbl2 = make<ClickLabel>(downs, "lbl2", 6, 3, 290, 19);
+    lbl2 = make<ClickLabel>(downs, "lbl2", 6, 3, 250, 19);
     lbl2->setToolTip(QStringLiteral("点击打开下载文件夹"));
-    lbl1 = make<QLabel>(downs, "lbl1", 300, 3, 102, 19);
+    lbl1 = make<QLabel>(downs, "lbl1", 258, 3, 102, 19);
     lbl1->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
+    downstop = make<QPushButton>(downs, "downstop", 364, 2, 39, 21);
+    downstop->setText(QStringLiteral("停止"));
     downs->hide();
 }
 

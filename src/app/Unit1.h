@@ -141,6 +141,9 @@ public slots:
     void gotofgClick();
     void gotoxlClick();
     void autodownClick();
+    // The stop command (Esc while busy, the "停止" buttons): the running operation ends at its
+    // next test point; a download keeps its part file for the next run.
+    void stopClick();
     void joinClick();
     void delClick();
     // The favorites tab.
@@ -290,9 +293,11 @@ public:
 
     QWidget* FlatPanel1 = nullptr;
     QProgressBar* fltg = nullptr;
+    QPushButton* fltstop = nullptr;
     QWidget* downs = nullptr;
     QLabel* lbl1 = nullptr;
     ClickLabel* lbl2 = nullptr;
+    QPushButton* downstop = nullptr;
 
     QTimer* tmr1 = nullptr;
     QTimer* tmr2 = nullptr;

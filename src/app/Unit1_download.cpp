@@ -3,6 +3,7 @@
 
 #include "delivery/autodownload.h"
 #include "delivery/managerhandoff.h"
+#include "drivers/stop.h"
 #include "flatwidgets.h"
 #include "gbktext.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
+#include <QTabBar>
 
 namespace {
 
@@ -62,10 +64,12 @@ void TMain::finished()
 
 void TMain::endDownload()
 {
-    if (m_closed)
+    // A download stopped by the user has ended already.
+    if (m_closed || !m_worker)
         return;
     m_worker.reset();
-    FinishDownload(*this);
+    if (!EndIfStopped(*this))
+        FinishDownload(*this);
     downs->hide();
     hideorshow->setEnabled(true);
     showExpanded();
@@ -94,6 +98,19 @@ void TMain::autodownClick()
                             QSystemTrayIcon::Information, 10000);
         trycn1LButtonUp();
     }
+}
+
+void TMain::stopClick()
+{
+    const bool downloading = m_worker != nullptr;
+    if (!downloading && table->isEnabled())
+        return;
+    RequestStop(*this);
+    if (!downloading)
+        return;
+    m_worker->stopKeepingPart();
+    m_worker->wait();
+    endDownload();
 }
 
 void TMain::stopDownload()

@@ -6,6 +6,7 @@
 #include "favorites/favoritelist.h"
 #include "favorites/visit.h"
 #include "gbktext.h"
+#include "text/gbk.h"
 
 #include <QHeaderView>
 #include <QProgressBar>
@@ -200,15 +201,20 @@ void TMain::FlatSpeedBtn4Click()
     showProgressPanel(true);
     fltg->setValue(0);
     CheckProgress progress(fav_lv, fltg);
-    if (!CheckFavoritesForUpdates(*this, progress, m_bookmarks, items,
-                                  [this] { AnalyseComic(*this, m_bookmarks); }))
+    const bool finished = CheckFavoritesForUpdates(*this, progress, m_bookmarks, items,
+                                                   [this] { AnalyseComic(*this, m_bookmarks); });
+    if (m_state.CancelFlag)
         return;
     FlatEdit1->clear();
     reloadFavorites();
-    fltg->setValue(100);
+    if (finished)
+        fltg->setValue(100);
     showProgressPanel(false);
 
     url->setText(QStringLiteral("http://"));
     ClearAnalysis(*this);
     m_state.LastUrl.clear();
+    // A stopped check keeps the marks it made; the rest wait for the next one.
+    if (!finished)
+        setStatus(Gbk("已停止"), StatusColour::Failure);
 }

@@ -21,6 +21,7 @@
 #include <QSystemTrayIcon>
 #include <QTabBar>
 #include <QHeaderView>
+#include <QShortcut>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
@@ -56,6 +57,12 @@ void TMain::connectHandlers()
     connect(gotofg, &QPushButton::clicked, this, command(&TMain::gotofgClick));
     connect(gotoxl, &QPushButton::clicked, this, command(&TMain::gotoxlClick));
     connect(autodown, &QPushButton::clicked, this, command(&TMain::autodownClick));
+    // Stop runs while another command waits inside its loop, so it is not one of the commands.
+    connect(fltstop, &QPushButton::clicked, this, &TMain::stopClick);
+    connect(downstop, &QPushButton::clicked, this, &TMain::stopClick);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &TMain::stopClick);
     connect(join, &QPushButton::clicked, this, command(&TMain::joinClick));
     connect(del, &QPushButton::clicked, this, command(&TMain::delClick));
     connect(fav_lv, &QTreeWidget::itemDoubleClicked, this, command(&TMain::fav_lvDblClick));

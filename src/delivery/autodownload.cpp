@@ -2,6 +2,7 @@
 #include "delivery/autodownload.h"
 
 #include "drivers/linkcollection.h"
+#include "drivers/stop.h"
 #include "sites/sites.h"
 #include "delivery/downloadlayout.h"
 #include "text/errors.h"
@@ -34,10 +35,11 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
         return nullptr;
     settings.setRenameOn();
     SharedState& state = view.state();
+    BeginOperation(state);
     if (state.AllLinks.empty()) {
         CollectLinks(view);
     }
-    if (state.CancelFlag)
+    if (EndIfStopped(view) || state.CancelFlag)
         return nullptr;
     try {
         files::MakeFolder(view.saveFolder() + "down");
@@ -50,10 +52,10 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
         view.setStatus(Gbk("正在准备下载"), StatusColour::Success);
         DropDownloadedLinks(state.AllLinks, view.saveFolder(), view.title(), [&view, &state] {
             view.processMessages();
-            return !state.CancelFlag;
+            return !state.Ending();
         });
-        // Closing the window during the pass: no worker is to outlive it.
-        if (state.CancelFlag)
+        // Closing the window or a stop during the pass: no worker is to outlive it.
+        if (EndIfStopped(view) || state.CancelFlag)
             return nullptr;
     }
     auto worker = std::make_unique<DownloadWorker>(MakeDownloadJob(view, settings), listener);

@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <optional>
 #include <unistd.h>
 
@@ -29,16 +31,20 @@ constexpr int kReadTimeoutMs = 30000;
 
 } // namespace
 
-// The file a picture grows in: written at a position that moves back one byte for a resumed
-// request, emptied for a fresh start, renamed when complete and removed otherwise.
+// The file a picture grows in: it goes on from a part file an earlier run left, is written at a
+// position that moves back one byte for a resumed request, emptied for a fresh start, renamed when
+// complete, left for the next run after a stop, and removed otherwise.
 class DownloadWorker::PartFile {
 public:
     // Throws FileError when the file cannot be created.
     explicit PartFile(const std::string& gbkPath) : m_path(codepage::GbkToUtf8(gbkPath))
     {
-        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (m_fd < 0)
             Fail("Cannot write", m_path);
+        struct stat info {};
+        if (::fstat(m_fd, &info) == 0)
+            m_position = m_size = info.st_size;
     }
     ~PartFile()
     {
@@ -74,6 +80,12 @@ public:
         if (::ftruncate(m_fd, 0) != 0)
             Fail("Cannot write", m_path);
         m_position = m_size = 0;
+    }
+    // Closes the file and leaves it for the next run.
+    void leave()
+    {
+        ::close(m_fd);
+        m_fd = -1;
     }
     // Closes the file under its final name, replacing a file of that name. Throws FileError.
     void keepAs(const std::string& gbkPath)
@@ -121,6 +133,12 @@ void DownloadWorker::stop()
     }
     m_wake.notify_all();
     m_client.disconnect();
+}
+
+void DownloadWorker::stopKeepingPart()
+{
+    m_keepPart = true;
+    stop();
 }
 
 void DownloadWorker::wait()
@@ -224,7 +242,12 @@ void DownloadWorker::downloadLink(int k)
     } catch (const FileError&) {
         return; // nowhere to store it, so not worth fetching
     }
-    if (!attemptLoop(address, *file) || file->size() <= kSmallestPicture)
+    const bool complete = attemptLoop(address, *file);
+    if (m_abort && m_keepPart) {
+        file->leave();
+        return;
+    }
+    if (!complete || file->size() <= kSmallestPicture)
         return;
     try {
         file->keepAs(place.path());
@@ -236,7 +259,12 @@ void DownloadWorker::downloadLink(int k)
 bool DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
 {
     std::int64_t expected = 0;
-    bool ranged = false;
+    // A part file from a stopped run is resumed from its last byte.
+    bool ranged = file.size() > 1;
+    if (ranged)
+        file.resumeAtLastByte();
+    else
+        file.restart();
     int failures = 0;
     // Each request is watched by the client; this watches the chain of resumed requests, which a
     // server can keep short and crawling (a byte per request).
@@ -250,7 +278,9 @@ bool DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
         if (m_abort || result.writeFailed)
             return false;
         if (result.usable) {
-            if (expected == 0)
+            if (expected == 0 && result.total > 0)
+                expected = result.total;
+            else if (expected == 0)
                 expected = std::max<std::int64_t>(result.length, 0); // no length: complete as it is
             if (file.size() >= expected)
                 return true;
@@ -301,6 +331,11 @@ DownloadWorker::Attempt DownloadWorker::attempt(const std::string& address, Part
     }
     result.length = m_length;
     result.received = m_received;
+    // "bytes first-last/total" of a ranged answer names the whole picture's size.
+    const std::string range = m_client.responseHeader("Content-Range");
+    const size_t slash = range.rfind('/');
+    if (m_client.lastStatus() == 206 && slash != std::string::npos)
+        result.total = std::atoll(range.c_str() + slash + 1);
     m_file = nullptr;
     return result;
 }

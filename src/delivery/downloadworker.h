@@ -82,6 +82,9 @@ public:
     // Asks the worker to end: the running request fails at once, the picture being written is
     // discarded and finished() is not reported. Safe from any thread; returns at once.
     void stop();
+    // The stop command: ends after the current read like stop(), but the picture's part file stays
+    // so that the next download resumes it.
+    void stopKeepingPart();
     // Waits until the thread has ended.
     void wait();
 
@@ -93,6 +96,7 @@ private:
         bool usable = false;      // ended well, or broke off after part of a 2xx body of known length
         bool writeFailed = false;
         std::int64_t length = -1; // Content-Length of the answer, -1 when none came
+        std::int64_t total = -1;  // the whole picture's size a ranged answer names, -1 when none
         std::int64_t received = 0; // bytes of its 2xx body
     };
 
@@ -111,6 +115,7 @@ private:
     HttpClient m_client;
     std::thread m_thread;
     std::atomic<bool> m_abort{false};
+    std::atomic<bool> m_keepPart{false};
     std::mutex m_pauseLock;
     std::condition_variable m_wake;
 

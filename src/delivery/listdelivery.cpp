@@ -2,6 +2,7 @@
 #include "delivery/listdelivery.h"
 
 #include "drivers/linkcollection.h"
+#include "drivers/stop.h"
 #include "delivery/listfiles.h"
 #include "text/codepage.h"
 #include "text/errors.h"
@@ -36,7 +37,7 @@ void MakeListFiles(MainView& view)
         Finish(view, "导出图片连接出错", StatusColour::Failure);
         return;
     }
-    if (state.CancelFlag)
+    if (EndIfStopped(view) || state.CancelFlag)
         return;
     if (!view.separateLists() && !state.AllLinks.empty()) {
         try {
@@ -58,7 +59,7 @@ void CopyLinksToClipboard(MainView& view)
         return;
     SharedState& state = view.state();
     CollectLinks(view);
-    if (state.CancelFlag)
+    if (EndIfStopped(view) || state.CancelFlag)
         return;
     if (!state.AllLinks.empty() && view.setClipboardText(codepage::GbkToUtf8(LinkLinesText(state.AllLinks))))
         return Finish(view, "复制到剪贴板完成", StatusColour::Success);

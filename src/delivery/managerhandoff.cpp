@@ -2,6 +2,7 @@
 #include "delivery/managerhandoff.h"
 
 #include "drivers/linkcollection.h"
+#include "drivers/stop.h"
 #include "delivery/uFlashGetTool.h"
 #include "delivery/uThunder.h"
 #include "text/gbk.h"
@@ -24,7 +25,7 @@ bool Collect(MainView& view)
     if (!AnyChapterTicked(view))
         return false;
     CollectLinks(view);
-    return !view.state().CancelFlag;
+    return !EndIfStopped(view) && !view.state().CancelFlag;
 }
 
 // Hands every collected link to `add`, letting messages run before each; false when the window
@@ -34,11 +35,11 @@ bool ForEachLink(MainView& view, const std::function<void(const std::string& lin
     SharedState& state = view.state();
     for (const std::string& link : state.AllLinks) {
         view.processMessages();
-        if (state.CancelFlag)
+        if (state.Ending())
             return false;
         add(link);
     }
-    return !state.CancelFlag;
+    return !state.Ending();
 }
 
 } // namespace
@@ -63,8 +64,10 @@ void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
         entries.push_back(link);
         entries.push_back(PictureFileName(link));
     });
-    if (!collected)
+    if (!collected) {
+        EndIfStopped(view);
         return;
+    }
     if (!entries.empty()) {
         try {
             TJetCar::AddLinks(std::move(entries), state.LastUrl, registry);
@@ -84,8 +87,10 @@ void PassLinksToThunder(MainView& view, const AutomationRegistry& registry)
         links.push_back(link);
         names.push_back(PictureFileName(link));
     });
-    if (!collected)
+    if (!collected) {
+        EndIfStopped(view);
         return;
+    }
     if (!links.empty() && Thunder::AddTasks(links, names, state.LastUrl, state.PictureCookie, registry))
         return Finish(view, "添加到迅雷完成", StatusColour::Success);
     Finish(view, "添加到迅雷失败", StatusColour::Failure);

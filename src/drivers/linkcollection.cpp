@@ -3,6 +3,7 @@
 
 #include "analysis/frame.h"
 #include "platform/httpclient.h"
+#include "drivers/stop.h"
 #include "sites/sites.h"
 #include "text/gbk.h"
 #include "text/gbksearch.h"
@@ -105,6 +106,7 @@ bool AnyChapterTicked(MainView& view)
 void CollectLinks(MainView& view, const ChapterLinksSink& eachChapter)
 {
     SharedState& state = view.state();
+    BeginOperation(state);
     state.AllLinks.clear();
     state.PictureCookie.clear();
     state.CtcPrefix.clear();
@@ -129,7 +131,7 @@ void CollectLinks(MainView& view, const ChapterLinksSink& eachChapter)
         for (int j = view.chapterCount() - 1; j >= 0; --j) {
             view.processMessages();
             view.setGauge(b * 100 / ticked);
-            if (state.CancelFlag)
+            if (state.Ending())
                 break;
             if (!view.isTicked(j))
                 continue;

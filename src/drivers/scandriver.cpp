@@ -4,6 +4,7 @@
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
 #include "platform/httpclient.h"
+#include "drivers/stop.h"
 #include "sites/sites.h"
 #include "sites/sitetable.h"
 #include "text/gbk.h"
@@ -62,6 +63,7 @@ bool RunAnalysis(MainView& view)
     SharedState& state = view.state();
     HttpClient& client = view.pageClient();
 
+    BeginOperation(state);
     state.LastUrl.clear();
     view.analysisBegins();
 
@@ -98,6 +100,11 @@ bool RunAnalysis(MainView& view)
     client.disconnect();
     view.setBusy(false);
 
+    // A stopped analysis lists nothing: its list may be cut short.
+    if (state.StopRequested && !state.CancelFlag) {
+        ClearAnalysis(view);
+        return Fail(view, "已停止");
+    }
     if (client.lastStatus() != 200)
         return Fail(view, "网络连接出错");
     if (state.ChapterNames.empty())

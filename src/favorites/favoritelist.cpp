@@ -2,6 +2,7 @@
 #include "favorites/favoritelist.h"
 
 #include "drivers/scandriver.h"
+#include "drivers/stop.h"
 #include "favorites/visit.h"
 #include "text/asciicase.h"
 #include "text/gbk.h"
@@ -67,19 +68,20 @@ bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, Bookmark
                               const std::vector<FavoriteItem>& items, const std::function<void()>& analyse)
 {
     SharedState& state = view.state();
+    BeginOperation(state);
     const int count = static_cast<int>(items.size());
     for (int index = count - 1; index >= 0; --index) {
         const FavoriteItem& item = items[static_cast<size_t>(index)];
         favorites.selectFavorite(index);
-        if (state.CancelFlag)
+        if (state.Ending())
             return false;
         view.setUrlText(item.address);
         analyse();
-        if (state.CancelFlag)
+        if (state.Ending())
             return false;
         if (state.ChapterNames.empty()) {
             analyse();
-            if (state.CancelFlag)
+            if (state.Ending())
                 return false;
         }
         favorites.setCheckProgress((count - index) * 100 / count);

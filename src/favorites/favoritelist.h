@@ -34,6 +34,6 @@ public:
 };
 
 // Analyses every item from the last to the first and marks those with news. Returns false
-// when the window closed during the check (then nothing more is done).
+// when the window closed or the user stopped the check (it ends after the current comic).
 bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, BookmarkStore& store,
                               const std::vector<FavoriteItem>& items, const std::function<void()>& analyse);

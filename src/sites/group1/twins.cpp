@@ -65,7 +65,7 @@ bool ReadLines(ScraperContext& ctx, const std::string& page, const std::function
     SharedState& state = ctx.state();
     for (const std::string& line : SplitText(page, "\n")) {
         ctx.processMessages();
-        if (state.CancelFlag)
+        if (state.Ending())
             return false;
         LoadPattern(ctx, "site4.line", line);
         if (state.SharedMatcher.exec())

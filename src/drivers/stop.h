@@ -1,0 +1,18 @@
+// The stop command: the running operation ends at its next test point and the window stays.
+#pragma once
+
+#include "drivers/mainview.h"
+
+// Asks the running operation to end: StopRequested, and a request the page client waits on ends
+// at once.
+void RequestStop(MainView& view);
+
+// A new operation begins: a stop asked of the one before no longer counts.
+inline void BeginOperation(SharedState& state)
+{
+    state.StopRequested = false;
+}
+
+// After an operation's loops: true when the user stopped it (and the window is not closing);
+// then what it gathered is not delivered, the busy state ends and the status reads "已停止".
+bool EndIfStopped(MainView& view);

@@ -28,6 +28,10 @@ struct CommandOptions {
 // Prints the usage line of the command that failed; set by main for the commands' own usage errors.
 using UsageReporter = void (*)(const std::string& message);
 
+// Each runs one command to its end and returns its exit code: 0 when it did all it was asked,
+// kFailedExit with the status text or the error on stderr when the analysis, a write or a picture
+// failed, kUsageExit when no chapter could be chosen, kInterruptedExit after Ctrl-C. Errors the
+// core raises (a damaged pattern, a file that cannot be written) are thrown on to main.
 int SitesCommand(const CommandOptions& options);
 int ScanCommand(const CommandOptions& options);
 int LinksCommand(const CommandOptions& options, UsageReporter usage);

@@ -82,12 +82,12 @@ TextList ReadListFile(const std::string& path)
 int DownloadCommand(const CommandOptions& options, UsageReporter usage)
 {
     const auto view = ViewFor(options);
-    if (options.out)
-        view->settings().lstpatch = OutFolder(*options.out);
     if (const int code = Analyse(*view, options.url))
         return code;
     if (const int code = ChooseChapters(*view, options.chapters, UserBookmarks(), usage))
         return code;
+    if (options.out)
+        view->settings().lstpatch = OutFolder(*options.out);
 
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
     RunSettings settings(*view);

@@ -54,7 +54,6 @@ struct SpecValidator : CLI::Validator {
 };
 
 struct Parsed {
-    ProxyOverride proxy;
     std::string proxyText;
     bool noProxy = false;
     std::string chapters, line;

@@ -36,21 +36,21 @@ int Analyse(ConsoleView& view, const std::string& urlUtf8)
     return kFailedExit;
 }
 
-int ChooseChapters(ConsoleView& view, const std::optional<ChapterSpec>& spec, const BookmarkStore& store,
+int ChooseChapters(ConsoleView& view, const std::optional<ChapterChoice>& choice, const BookmarkStore& store,
                    UsageReporter usage)
 {
-    if (!spec) {
+    if (!choice) {
         // The ticks RunAnalysis left ("autocheck"), and a favorite's new chapters on top.
         TickNewChapters(view, store);
-    } else if (spec->kind == ChapterSpec::Kind::All) {
+    } else if (choice->kind == ChapterChoice::Kind::All) {
         for (int i = 0; i < view.chapterCount(); ++i)
             view.tickChapter(i);
-    } else if (spec->kind == ChapterSpec::Kind::New) {
+    } else if (choice->kind == ChapterChoice::Kind::New) {
         view.clearTicks();
         TickNewChapters(view, store);
     } else {
         std::string error;
-        const auto positions = SpecPositions(*spec, view.chapterCount(), &error);
+        const auto positions = ChoicePositions(*choice, view.chapterCount(), &error);
         if (!positions) {
             usage(error);
             return kUsageExit;
@@ -63,7 +63,7 @@ int ChooseChapters(ConsoleView& view, const std::optional<ChapterSpec>& spec, co
         if (view.isTicked(i))
             return 0;
     }
-    PrintErr(spec ? "inkreel-cli: no chapter chosen: nothing is new since the last visit"
+    PrintErr(choice ? "inkreel-cli: no chapter chosen: nothing is new since the last visit"
                   : "inkreel-cli: no chapter chosen (\"autocheck\" is off and nothing is new for a favorite); "
                     "give --chapters all, new or numbers such as 1-3,7");
     return kUsageExit;

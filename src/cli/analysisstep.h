@@ -16,10 +16,10 @@ std::unique_ptr<ConsoleView> ViewFor(const CommandOptions& options);
 // An error inside the scraper is thrown on.
 int Analyse(ConsoleView& view, const std::string& urlUtf8);
 
-// Ticks the chapters of `spec`, or without one those the window ticks after an analysis (all with
+// Ticks the chapters of `choice`, or without one those the window ticks after an analysis (all with
 // "autocheck" on, a favorite's new ones). 0 when at least one is ticked; otherwise kUsageExit,
 // after saying why. Reads the bookmark file only.
-int ChooseChapters(ConsoleView& view, const std::optional<ChapterSpec>& spec, const BookmarkStore& store,
+int ChooseChapters(ConsoleView& view, const std::optional<ChapterChoice>& choice, const BookmarkStore& store,
                    UsageReporter usage);
 
 // kInterruptedExit when Ctrl-C stopped the work, else `code`.

@@ -1,7 +1,7 @@
 // The commands of inkreel-cli, each returning the program's exit code.
 #pragma once
 
-#include "cli/chapterspec.h"
+#include "cli/chapterchoice.h"
 #include "cli/interrupt.h"
 #include "cli/session.h"
 
@@ -10,14 +10,14 @@
 
 // Exit codes besides 0 (done) and kInterruptedExit (Ctrl-C).
 inline constexpr int kFailedExit = 1; // the analysis, a write or a picture failed
-inline constexpr int kUsageExit = 2;  // a bad option or SPEC, or no chapter chosen
+inline constexpr int kUsageExit = 2;  // a bad option or chapter choice, or no chapter chosen
 
 // What the command line gave, parsed.
 struct CommandOptions {
     ProxyOverride proxy;
     bool json = false;
     std::string url;                         // UTF-8 as typed
-    std::optional<ChapterSpec> chapters;     // --chapters; nothing: the window's ticks
+    std::optional<ChapterChoice> chapters;     // --chapters; nothing: the window's ticks
     std::optional<bool> telecom;             // --line telecom|netcom
     std::optional<bool> rename;              // --rename / --no-rename
     bool separate = false;                   // --separate

@@ -16,9 +16,9 @@ const std::map<std::string, std::string>& UsageLines()
         {"", "inkreel-cli [--proxy HOST:PORT | --no-proxy] COMMAND ...   (COMMAND --help for more)"},
         {"sites", "inkreel-cli sites [--json]"},
         {"scan", "inkreel-cli scan URL [--json]"},
-        {"links", "inkreel-cli links URL [--chapters SPEC] [--line telecom|netcom] [--rename|--no-rename]"},
-        {"list", "inkreel-cli list URL [--chapters SPEC] [--separate]"},
-        {"download", "inkreel-cli download URL [--chapters SPEC] [--out DIR]"},
+        {"links", "inkreel-cli links URL [--chapters WHICH] [--line telecom|netcom] [--rename|--no-rename]"},
+        {"list", "inkreel-cli list URL [--chapters WHICH] [--separate]"},
+        {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR]"},
         {"fetch", "inkreel-cli fetch LISTFILE [--out DIR]"},
         {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json]"},
     };
@@ -41,14 +41,14 @@ void ReportUsage(const std::string& message)
                  (line != lines.end() ? line : lines.find(""))->second.c_str());
 }
 
-// Checks a SPEC while the options are parsed, so a bad one fails before any request.
-struct SpecValidator : CLI::Validator {
-    SpecValidator()
+// Checks a chapter choice while the options are parsed, so a bad one fails before any request.
+struct ChoiceValidator : CLI::Validator {
+    ChoiceValidator()
     {
-        name_ = "SPEC";
+        name_ = "WHICH";
         func_ = [](std::string& text) {
             std::string error;
-            return ParseChapterSpec(text, &error) ? std::string() : error;
+            return ParseChapterChoice(text, &error) ? std::string() : error;
         };
     }
 };
@@ -67,8 +67,8 @@ CLI::App* AddChapterOption(CLI::App* command, Parsed& p)
     command->add_option("--chapters", p.chapters,
                         "all, new (a favorite's new chapters) or numbers from the newest such as 1-3,7;"
                         " without it, the chapters the window would tick")
-        ->type_name("SPEC")
-        ->check(SpecValidator());
+        ->type_name("WHICH")
+        ->check(ChoiceValidator());
     return command;
 }
 
@@ -157,7 +157,7 @@ bool Finish(Parsed& p)
         o.proxy = ProxyOverride{true, "", 0};
     }
     if (!p.chapters.empty())
-        o.chapters = ParseChapterSpec(p.chapters);
+        o.chapters = ParseChapterChoice(p.chapters);
     if (!p.line.empty())
         o.telecom = p.line == "telecom";
     if (p.rename || p.noRename)

@@ -178,7 +178,7 @@ TEST_F(CliAnalysisTest, ExitCodesAndMessages)
     EXPECT_EQ(down.status, 1);
     EXPECT_EQ(down.err, "网络连接出错\n");
 
-    // The bad SPEC of the command line was refused before anything was requested.
+    // A bad chapter choice was refused before anything was requested.
     sampleWeb().reset();
     EXPECT_EQ(cli({"links", kHero, "--chapters", "x"}).status, 2);
     EXPECT_EQ(sampleWeb().requests("www.manhua3.test"), 0);

@@ -1,5 +1,5 @@
-// The texts the command line parses itself: chapter SPECs and --proxy.
-#include "cli/chapterspec.h"
+// The texts the command line parses itself: chapter choices and --proxy.
+#include "cli/chapterchoice.h"
 #include "cli/session.h"
 
 #include <gtest/gtest.h>
@@ -10,20 +10,20 @@ using Ranges = std::vector<std::pair<int, int>>;
 
 } // namespace
 
-TEST(ChapterSpec, ParsesAllNewAndRangesAndRefusesTheRest)
+TEST(ChapterChoice, ParsesAllNewAndRangesAndRefusesTheRest)
 {
     struct Row {
         const char* text;
         bool valid;
-        ChapterSpec::Kind kind;
+        ChapterChoice::Kind kind;
         Ranges ranges;
     } rows[] = {
-        {"all", true, ChapterSpec::Kind::All, {}},
-        {"new", true, ChapterSpec::Kind::New, {}},
-        {"1", true, ChapterSpec::Kind::Numbers, {{1, 1}}},
-        {"1-3,7", true, ChapterSpec::Kind::Numbers, {{1, 3}, {7, 7}}},
-        {" 2 - 4 , 1 ", true, ChapterSpec::Kind::Numbers, {{2, 4}, {1, 1}}},
-        {"5-5", true, ChapterSpec::Kind::Numbers, {{5, 5}}},
+        {"all", true, ChapterChoice::Kind::All, {}},
+        {"new", true, ChapterChoice::Kind::New, {}},
+        {"1", true, ChapterChoice::Kind::Numbers, {{1, 1}}},
+        {"1-3,7", true, ChapterChoice::Kind::Numbers, {{1, 3}, {7, 7}}},
+        {" 2 - 4 , 1 ", true, ChapterChoice::Kind::Numbers, {{2, 4}, {1, 1}}},
+        {"5-5", true, ChapterChoice::Kind::Numbers, {{5, 5}}},
         {"", false, {}, {}},
         {"0", false, {}, {}},
         {"3-1", false, {}, {}},
@@ -39,18 +39,18 @@ TEST(ChapterSpec, ParsesAllNewAndRangesAndRefusesTheRest)
     };
     for (const Row& row : rows) {
         std::string error;
-        const auto spec = ParseChapterSpec(row.text, &error);
-        ASSERT_EQ(spec.has_value(), row.valid) << row.text;
-        if (!spec) {
+        const auto choice = ParseChapterChoice(row.text, &error);
+        ASSERT_EQ(choice.has_value(), row.valid) << row.text;
+        if (!choice) {
             EXPECT_FALSE(error.empty()) << row.text;
             continue;
         }
-        EXPECT_EQ(spec->kind, row.kind) << row.text;
-        EXPECT_EQ(spec->ranges, row.ranges) << row.text;
+        EXPECT_EQ(choice->kind, row.kind) << row.text;
+        EXPECT_EQ(choice->ranges, row.ranges) << row.text;
     }
 }
 
-TEST(ChapterSpec, PositionsCountFromTheNewestAndStayInsideTheList)
+TEST(ChapterChoice, PositionsCountFromTheNewestAndStayInsideTheList)
 {
     struct Row {
         const char* text;
@@ -66,7 +66,7 @@ TEST(ChapterSpec, PositionsCountFromTheNewestAndStayInsideTheList)
     };
     for (const Row& row : rows) {
         std::string error;
-        const auto positions = SpecPositions(*ParseChapterSpec(row.text), row.count, &error);
+        const auto positions = ChoicePositions(*ParseChapterChoice(row.text), row.count, &error);
         EXPECT_EQ(positions, row.positions) << row.text;
         EXPECT_EQ(error.empty(), row.positions.has_value()) << row.text;
     }

@@ -1,5 +1,5 @@
-// Parsing and resolving the --chapters SPEC.
-#include "cli/chapterspec.h"
+// Parsing and resolving the chapters --chapters names.
+#include "cli/chapterchoice.h"
 
 #include "text/trim.h"
 
@@ -18,7 +18,7 @@ std::optional<int> ChapterNumber(const std::string& text)
     return value;
 }
 
-std::optional<ChapterSpec> Fail(std::string* error, const std::string& why)
+std::optional<ChapterChoice> Fail(std::string* error, const std::string& why)
 {
     if (error)
         *error = why;
@@ -27,18 +27,18 @@ std::optional<ChapterSpec> Fail(std::string* error, const std::string& why)
 
 } // namespace
 
-std::optional<ChapterSpec> ParseChapterSpec(const std::string& text, std::string* error)
+std::optional<ChapterChoice> ParseChapterChoice(const std::string& text, std::string* error)
 {
-    const std::string spec = Trim(text);
-    if (spec == "all")
-        return ChapterSpec{ChapterSpec::Kind::All, {}};
-    if (spec == "new")
-        return ChapterSpec{ChapterSpec::Kind::New, {}};
-    ChapterSpec result{ChapterSpec::Kind::Numbers, {}};
+    const std::string choice = Trim(text);
+    if (choice == "all")
+        return ChapterChoice{ChapterChoice::Kind::All, {}};
+    if (choice == "new")
+        return ChapterChoice{ChapterChoice::Kind::New, {}};
+    ChapterChoice result{ChapterChoice::Kind::Numbers, {}};
     size_t begin = 0;
     for (;;) {
-        const size_t comma = spec.find(',', begin);
-        const std::string part = Trim(spec.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+        const size_t comma = choice.find(',', begin);
+        const std::string part = Trim(choice.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
         const size_t dash = part.find('-');
         const auto first = ChapterNumber(Trim(part.substr(0, dash)));
         const auto last = dash == std::string::npos ? first : ChapterNumber(Trim(part.substr(dash + 1)));
@@ -53,10 +53,10 @@ std::optional<ChapterSpec> ParseChapterSpec(const std::string& text, std::string
     }
 }
 
-std::optional<std::vector<int>> SpecPositions(const ChapterSpec& spec, int count, std::string* error)
+std::optional<std::vector<int>> ChoicePositions(const ChapterChoice& choice, int count, std::string* error)
 {
     std::set<int> positions;
-    for (const auto& [first, last] : spec.ranges) {
+    for (const auto& [first, last] : choice.ranges) {
         if (last > count) {
             if (error)
                 *error = "chapter " + std::to_string(last) + " is not listed: the comic has " + std::to_string(count) +

@@ -178,6 +178,8 @@ int Run(int argc, char** argv)
     auto* proxy = app.add_option("--proxy", p.proxyText, "use this proxy for this run")->type_name("HOST:PORT");
     app.add_flag("--no-proxy", p.noProxy, "use no proxy for this run")->excludes(proxy);
     const auto commands = BuildCommands(app, p);
+    for (const auto& [command, ignored] : commands)
+        command->footer("--proxy HOST:PORT or --no-proxy: the proxy of this run, before or after the command");
 
     try {
         app.parse(argc, argv);

@@ -1,17 +1,20 @@
 #!/bin/sh
 # Times the built-in downloader against wget (and aria2c when present) on the same 300 pictures
 # of 200 KB, served by a local lighttpd on 127.0.0.1; each fetches one after the other over one
-# kept-alive connection.
+# kept-alive connection. The worker is timed inside its process; `inkreel-cli fetch`, wget and
+# aria2c are timed as whole processes, start-up included.
 # Usage: bench/download_bench.sh [build folder]   (scripts/install-deps installs lighttpd, wget, aria2)
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 bench=$build/bench/bench_download
+cli=$build/inkreel-cli
 count=300
 size_kb=200
 
 [ -x "$bench" ] || { echo "build bench_download first: cmake --build $build --target bench_download" >&2; exit 1; }
+[ -x "$cli" ] || { echo "build inkreel-cli first: cmake --build $build --target inkreel-cli" >&2; exit 1; }
 lighttpd=$(command -v lighttpd || echo /usr/sbin/lighttpd)
 [ -x "$lighttpd" ] || { echo "lighttpd is missing: apt-get install lighttpd" >&2; exit 1; }
 
@@ -23,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-mkdir -p "$work/www/p" "$work/worker/" "$work/wget" "$work/aria2"
+mkdir -p "$work/www/p" "$work/worker/" "$work/wget" "$work/aria2" "$work/home"
 i=1
 while [ $i -le $count ]; do
     head -c $((size_kb * 1024)) /dev/urandom > "$work/www/p/$(printf %04d $i).jpg"
@@ -57,6 +60,11 @@ done
 
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 worker_s=$("$bench" "$work/worker.lst" "$work/worker/")
+# The command line on a fresh home: no settings, so no proxy and the default retry count.
+start=$(date +%s.%N)
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" "$cli" fetch "$work/worker.lst" --out "$work/cli" >/dev/null
+end=$(date +%s.%N)
+cli_s=$(python3 -c "print($end - $start)")
 start=$(date +%s.%N)
 wget -q --no-proxy -i "$work/wget.lst" -P "$work/wget"
 end=$(date +%s.%N)
@@ -73,13 +81,19 @@ stored=$(find "$work/worker/down" -name '*.jpg' | wc -l)
 [ "$stored" -eq $count ] || { echo "the worker stored $stored of $count pictures" >&2; exit 1; }
 cmp -s "$work/www/p/0150.jpg" "$work/worker/down/Bench/Bench_Ch1/Bench_Ch1_0150.jpg" \
     || { echo "a stored picture differs from the served one" >&2; exit 1; }
+stored=$(find "$work/cli" -name '*.jpg' | wc -l)
+[ "$stored" -eq $count ] || { echo "inkreel-cli fetch stored $stored of $count pictures" >&2; exit 1; }
+cmp -s "$work/www/p/0150.jpg" "$work/cli/Bench_Ch1_0150.jpg" \
+    || { echo "a picture inkreel-cli stored differs from the served one" >&2; exit 1; }
 
-python3 - "$worker_s" "$wget_s" "$aria2_s" "$count" "$size_kb" <<'PY'
+python3 - "$worker_s" "$cli_s" "$wget_s" "$aria2_s" "$count" "$size_kb" <<'PY'
 import sys
-worker, wget, aria2 = (float(a) for a in sys.argv[1:4])
-count, size = int(sys.argv[4]), int(sys.argv[5])
+worker, cli, wget, aria2 = (float(a) for a in sys.argv[1:5])
+count, size = int(sys.argv[5]), int(sys.argv[6])
 print(f"{count} pictures of {size} KB from 127.0.0.1")
 print(f"worker {worker:.3f} s  wget {wget:.3f} s  worker/wget {worker / wget:.2f}")
+print(f"inkreel-cli fetch {cli:.3f} s  wget {wget:.3f} s  inkreel-cli/wget {cli / wget:.2f}")
 if aria2 > 0:
     print(f"worker {worker:.3f} s  aria2c {aria2:.3f} s  worker/aria2c {worker / aria2:.2f}")
+    print(f"inkreel-cli fetch {cli:.3f} s  aria2c {aria2:.3f} s  inkreel-cli/aria2c {cli / aria2:.2f}")
 PY

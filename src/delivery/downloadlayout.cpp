@@ -31,10 +31,21 @@ DownloadLayout::DownloadLayout(const std::string& saveFolder, const std::string&
 {
 }
 
+DownloadLayout DownloadLayout::Flat(const std::string& folder)
+{
+    DownloadLayout layout("", "");
+    std::string bare = folder;
+    while (bare.size() > 1 && bare.back() == '/')
+        bare.pop_back();
+    layout.m_down = layout.m_comic = bare;
+    layout.m_flat = true;
+    return layout;
+}
+
 PicturePlace DownloadLayout::place(const std::string& line)
 {
     const std::string name = PictureFileName(line);
-    if (const auto chapter = ChapterOfPicture(name))
+    if (const auto chapter = ChapterOfPicture(name); chapter && !m_flat)
         m_chapter = SafeComponent(*chapter);
     PicturePlace place;
     place.folder = m_chapter.empty() ? m_comic : m_comic + "/" + m_chapter;
@@ -45,7 +56,11 @@ PicturePlace DownloadLayout::place(const std::string& line)
 void DropDownloadedLinks(TextList& links, const std::string& saveFolder, const std::string& title,
                          const std::function<bool()>& keepGoing)
 {
-    DownloadLayout layout(saveFolder, title);
+    DropDownloadedLinks(links, DownloadLayout(saveFolder, title), keepGoing);
+}
+
+void DropDownloadedLinks(TextList& links, DownloadLayout layout, const std::function<bool()>& keepGoing)
+{
     for (size_t k = links.size(); k-- > 0;) {
         if (keepGoing && !keepGoing())
             return;

@@ -34,6 +34,9 @@ class DownloadLayout {
 public:
     // saveFolder ends with "/"; title is the caption of `title`.
     DownloadLayout(const std::string& saveFolder, const std::string& title);
+    // Every picture straight into `folder` (a trailing "/" is fine): no down, comic or chapter
+    // folders, as for the links of a list file.
+    static DownloadLayout Flat(const std::string& folder);
 
     const std::string& downFolder() const { return m_down; }   // saveFolder + "down"
     const std::string& comicFolder() const { return m_comic; } // downFolder + "/" + T
@@ -49,6 +52,7 @@ private:
     std::string m_down;
     std::string m_comic;
     std::string m_chapter; // cleaned chapter folder name, "" for none
+    bool m_flat = false;
 };
 
 // The skip pass: drops from `links`, examined from the last to the first, every line whose
@@ -57,3 +61,5 @@ private:
 // for file-system trouble.
 void DropDownloadedLinks(TextList& links, const std::string& saveFolder, const std::string& title,
                          const std::function<bool()>& keepGoing);
+// The same pass with the places of `layout`.
+void DropDownloadedLinks(TextList& links, DownloadLayout layout, const std::function<bool()>& keepGoing);

@@ -109,7 +109,8 @@ private:
 };
 
 DownloadWorker::DownloadWorker(DownloadJob job, DownloadListener& listener)
-    : m_job(std::move(job)), m_listener(listener), m_layout(m_job.saveFolder, m_job.title)
+    : m_job(std::move(job)), m_listener(listener),
+      m_layout(m_job.flat ? DownloadLayout::Flat(m_job.saveFolder) : DownloadLayout(m_job.saveFolder, m_job.title))
 {
 }
 
@@ -159,11 +160,16 @@ void DownloadWorker::run()
     for (int k = 0; k < n; ++k) {
         if (m_abort)
             return;
+        DownloadListener::LinkEnd end;
+        end.number = k + 1;
         try {
-            downloadLink(k);
+            end.stored = downloadLink(k, end);
         } catch (const std::exception&) {
             // Whatever went wrong with this picture, the others still get their turn.
         }
+        if (m_abort)
+            return;
+        m_listener.linkFinished(end);
     }
     if (m_abort)
         return;
@@ -211,7 +217,7 @@ void DownloadWorker::setUpClient()
     m_client.setProgress(std::move(progress));
 }
 
-void DownloadWorker::downloadLink(int k)
+bool DownloadWorker::downloadLink(int k, DownloadListener::LinkEnd& end)
 {
     const std::string& line = m_job.links[static_cast<size_t>(k)];
     m_pictureName = PictureFileName(line);
@@ -235,25 +241,30 @@ void DownloadWorker::downloadLink(int k)
         m_layout.dropChapter();
         place.folder = m_layout.comicFolder();
     }
+    end.path = place.path();
     const std::string address = RequestAddress(line);
     std::optional<PartFile> file;
     try {
         file.emplace(place.path() + kPartSuffix);
     } catch (const FileError&) {
-        return; // nowhere to store it, so not worth fetching
+        return false; // nowhere to store it, so not worth fetching
     }
     const bool complete = attemptLoop(address, *file);
     if (m_abort && m_keepPart) {
         file->leave();
-        return;
+        return false;
     }
     if (!complete || file->size() <= kSmallestPicture)
-        return;
+        return false;
+    const std::int64_t size = file->size();
     try {
         file->keepAs(place.path());
     } catch (const FileError&) {
         // A picture that cannot be stored is skipped like any other failure.
+        return false;
     }
+    end.bytes = size;
+    return true;
 }
 
 bool DownloadWorker::attemptLoop(const std::string& address, PartFile& file)
@@ -320,6 +331,7 @@ DownloadWorker::Attempt DownloadWorker::attempt(const std::string& address, Part
         m_client.get(address, [this](std::string_view piece) {
             m_file->write(piece);
             m_received += static_cast<std::int64_t>(piece.size());
+            m_listener.bytesReceived(static_cast<std::int64_t>(piece.size()));
         });
         result.usable = true;
     } catch (const FileError&) {

@@ -28,6 +28,8 @@ struct DownloadJob {
     int pictureRedirects = 0;  // redirects followed per picture (the site's rule)
     std::string proxyHost;     // the page client's proxy; "" for none
     int proxyPort = 0;
+    // Every picture straight into saveFolder (DownloadLayout::Flat) rather than down/T/C.
+    bool flat = false;
     // A picture's attempt, resumptions included, that stays below kLowSpeedBytesPerSecond this
     // long fails.
     std::chrono::milliseconds lowSpeedTime = kLowSpeedTime;
@@ -60,6 +62,17 @@ public:
     // Every link is done (the list may have been empty). The window then runs FinishDownload and
     // its own end steps on its thread, and destroys the worker there.
     virtual void finished() = 0;
+
+    struct LinkEnd {
+        int number = 0;          // k, 1-based
+        bool stored = false;     // the whole picture stands under its final name
+        std::string path;        // that name (GBK), stored or not
+        std::int64_t bytes = 0;  // its size when stored
+    };
+    // After each link's attempts, whatever became of it; not for the link a stop() broke off.
+    virtual void linkFinished(const LinkEnd&) {}
+    // Every piece of a picture's body as it arrives (its byte count), for a rate display.
+    virtual void bytesReceived(std::int64_t) {}
 };
 
 // Runs one job on a thread of its own with its own download client (HTTP/1.1 keep-alive, read
@@ -102,7 +115,8 @@ private:
 
     void run();
     void setUpClient();
-    void downloadLink(int k);
+    // True when the picture was stored; `end` gets its place and size.
+    bool downloadLink(int k, DownloadListener::LinkEnd& end);
     // True when the picture came whole; false when it was given up or the worker was stopped.
     bool attemptLoop(const std::string& address, PartFile& file);
     Attempt attempt(const std::string& address, PartFile& file, bool ranged);

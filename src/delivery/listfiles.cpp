@@ -28,6 +28,16 @@ std::string LinkLinesText(const TextList& lines)
     return text;
 }
 
+std::string MergedListPath(const std::string& saveFolder, const std::string& title)
+{
+    return saveFolder + ListFileName(title);
+}
+
+std::string ChapterListPath(const std::string& saveFolder, const std::string& title, const std::string& chapter)
+{
+    return saveFolder + "lst/" + SafeComponent(title) + "/" + ListFileName(chapter);
+}
+
 void WriteChapterList(const std::string& saveFolder, const std::string& title,
                       const std::string& chapter, const TextList& pageLinks, bool cancelled)
 {
@@ -38,7 +48,7 @@ void WriteChapterList(const std::string& saveFolder, const std::string& title,
     files::MakeFolder(lstFolder);
     files::MakeFolder(titleFolder);
     try {
-        files::WriteWholeFile(titleFolder + "/" + ListFileName(chapter), LinkLinesText(pageLinks));
+        files::WriteWholeFile(ChapterListPath(saveFolder, title, chapter), LinkLinesText(pageLinks));
     } catch (const FileError&) {
         // One chapter that cannot be written does not stop the others.
     }
@@ -46,5 +56,5 @@ void WriteChapterList(const std::string& saveFolder, const std::string& title,
 
 void WriteMergedList(const std::string& saveFolder, const std::string& title, const TextList& allLinks)
 {
-    files::WriteWholeFile(saveFolder + ListFileName(title), LinkLinesText(allLinks));
+    files::WriteWholeFile(MergedListPath(saveFolder, title), LinkLinesText(allLinks));
 }

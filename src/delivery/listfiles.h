@@ -8,6 +8,10 @@
 // Every line followed by CR LF, in the list-file and clipboard format.
 std::string LinkLinesText(const TextList& lines);
 
+// Where WriteMergedList and WriteChapterList write (GBK paths).
+std::string MergedListPath(const std::string& saveFolder, const std::string& title);
+std::string ChapterListPath(const std::string& saveFolder, const std::string& title, const std::string& chapter);
+
 // Writes one chapter's links to saveFolder + "lst/" + title + "/" + chapter + ".lst".
 // Does nothing when cancelled or without links; a failed file write is skipped, a folder that
 // cannot be created throws FileError.

@@ -85,6 +85,14 @@ bool BookmarkStore::RefreshBookmark(const std::string& address, bool mark, std::
     return true;
 }
 
+std::optional<std::string> BookmarkStore::RememberedChapter(const std::string& address) const
+{
+    const IniContents stored = IniFile(path()).read();
+    if (stored.keyNames(address).empty())
+        return std::nullopt;
+    return stored.readString(address, "lastname", "");
+}
+
 std::vector<FavoriteItem> BookmarkStore::FillFavorites() const
 {
     const IniContents file = IniFile(path()).read();

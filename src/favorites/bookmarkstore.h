@@ -1,6 +1,7 @@
 // The favorites file: one record per comic, keyed by the address of its index page.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ public:
                          const AnalysisView& view, const std::string& today);
     // Every record, in file order.
     std::vector<FavoriteItem> FillFavorites() const;
+    // The stored lastname of the record of `address` (empty when the key is missing), read
+    // without writing anything; nothing when the address has no record. A missing file has none.
+    std::optional<std::string> RememberedChapter(const std::string& address) const;
 
     std::string path() const;
 

@@ -37,6 +37,15 @@ void RecordVisit(MainView& view, BookmarkStore& store)
         PreTick(view, previous);
 }
 
+void TickNewChapters(MainView& view, const BookmarkStore& store)
+{
+    SharedState& state = view.state();
+    const std::optional<std::string> remembered = store.RememberedChapter(view.urlText());
+    state.InFavorites = remembered.has_value();
+    if (remembered)
+        PreTick(view, *remembered);
+}
+
 bool AnalyseComic(MainView& view, BookmarkStore& store)
 {
     if (!RunAnalysis(view))

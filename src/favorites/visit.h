@@ -12,5 +12,9 @@ AnalysisView ShownAnalysis(MainView& view);
 // the visit and ticks the chapters that came after the newest one seen last time.
 void RecordVisit(MainView& view, BookmarkStore& store);
 
+// What RecordVisit would tick, without writing the bookmark file: sets InFavorites and, for a
+// bookmarked comic, ticks the chapters that came after the newest one seen last time.
+void TickNewChapters(MainView& view, const BookmarkStore& store);
+
 // RunAnalysis, then RecordVisit when it listed chapters; true then. Errors as RunAnalysis.
 bool AnalyseComic(MainView& view, BookmarkStore& store);

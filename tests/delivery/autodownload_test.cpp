@@ -98,6 +98,12 @@ TEST_F(AutoDownloadTest, SkipPassLooksInTheComicFolderWhenTheChapterFolderIsMiss
     TextList links = Pictures(2);
     DropDownloadedLinks(links, root, "T", nullptr);
     EXPECT_EQ(links, TextList{Pictures(2)[1]});
+
+    // Flat: the pictures of a list file are looked for in the folder itself.
+    std::ofstream(root + "T_C_0002.jpg") << "stored";
+    links = Pictures(2);
+    DropDownloadedLinks(links, DownloadLayout::Flat(root), nullptr);
+    EXPECT_EQ(links, TextList{Pictures(2)[0]});
 }
 
 TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)

@@ -68,3 +68,18 @@ TEST(DownloadLayout, ChaptersWithASlashKeepTheirOwnFoldersAndFiles)
     }
     EXPECT_EQ(paths.size(), 4u) << "four pictures, four files";
 }
+
+TEST(DownloadLayout, FlatPutsEveryPictureStraightIntoItsFolder)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"http://h/p/0001.jpg?/Bench_Ch1_0001.jpg", "/out/Bench_Ch1_0001.jpg"},
+        {"http://h/p/0002.jpg", "/out/0002.jpg"},
+        {"http://h/p/a.jpg?/x/../.._0001.pic", "/out/.._0001.jpg"},
+        {"http://h/dir/", "/out/_"},
+    };
+    for (const char* folder : {"/out", "/out/", "/out//"}) {
+        DownloadLayout layout = DownloadLayout::Flat(folder);
+        for (const auto& [line, path] : rows)
+            EXPECT_EQ(layout.place(line).path(), path) << folder << " " << line;
+    }
+}

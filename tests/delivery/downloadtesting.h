@@ -47,6 +47,16 @@ public:
         ++finishedCount;
         m_changed.notify_all();
     }
+    void linkFinished(const LinkEnd& end) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ends.push_back(end);
+    }
+    void bytesReceived(std::int64_t count) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        bytes += count;
+    }
     // Waits (up to 20 s) until some progress was reported.
     bool waitForProgress()
     {
@@ -57,6 +67,8 @@ public:
     std::vector<LinkStart> starts;
     std::vector<int> percents;
     std::vector<std::string> progressTexts;
+    std::vector<LinkEnd> ends;
+    std::int64_t bytes = 0; // every piece reported
     int finishedCount = 0;
 
 private:

@@ -124,7 +124,27 @@ TEST_F(DownloadWorkerTest, OutcomePerServerAnswer)
         EXPECT_EQ(ReadFileBytes(root + "down/T/T_C/T_C_0002.jpg"), SamplePicture(6000)) << row.path;
         EXPECT_EQ(filesBelowRoot().size(), row.stored ? 2u : 1u) << row.path;
         EXPECT_EQ(listener.finishedCount, 1) << row.path;
+        // Each link's outcome is reported, so a front end can list the pictures that failed.
+        ASSERT_EQ(listener.ends.size(), 2u) << row.path;
+        EXPECT_EQ(listener.ends[0].number, 1) << row.path;
+        EXPECT_EQ(listener.ends[0].stored, row.stored != 0) << row.path;
+        EXPECT_EQ(listener.ends[0].path, stored) << row.path;
+        EXPECT_EQ(listener.ends[0].bytes, static_cast<std::int64_t>(row.stored)) << row.path;
+        EXPECT_TRUE(listener.ends[1].stored) << row.path;
+        EXPECT_EQ(listener.ends[1].bytes, 6000) << row.path;
+        EXPECT_GE(listener.bytes, static_cast<std::int64_t>(row.stored + 6000)) << row.path;
     }
+}
+
+TEST_F(DownloadWorkerTest, FlatJobStoresThePicturesStraightInTheSaveFolder)
+{
+    DownloadJob j = job({Link("/pic/6000/a.jpg", "T_C_0001.jpg"), std::string(kDownloads) + "/pic/7000/b.jpg"});
+    j.flat = true;
+    RecordingListener listener;
+    run(std::move(j), listener);
+    EXPECT_EQ(filesBelowRoot(), (std::vector<std::string>{"T_C_0001.jpg", "b.jpg"}));
+    EXPECT_EQ(ReadFileBytes(root + "b.jpg"), SamplePicture(7000));
+    EXPECT_EQ(listener.finishedCount, 1);
 }
 
 TEST_F(DownloadWorkerTest, CrawlingPictureFailsItsAttemptsAndTheWorkerMovesOn)
@@ -206,5 +226,6 @@ TEST_F(DownloadWorkerTest, StopEndsTheWorkerWithoutAPictureUnderItsFinalName)
     } // joins
     EXPECT_TRUE(filesBelowRoot().empty());
     EXPECT_EQ(listener.finishedCount, 0);
+    EXPECT_TRUE(listener.ends.empty()) << "the broken-off picture has no outcome";
     EXPECT_EQ(requestsFor("/pic/6000/a.jpg"), 0);
 }

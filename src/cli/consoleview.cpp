@@ -1,0 +1,76 @@
+// The console view: the page client set up as the window sets up its own, Ctrl-C as its close.
+#include "cli/consoleview.h"
+
+#include "analysis/hosts.h"
+#include "cli/interrupt.h"
+#include "cli/output.h"
+
+#include <unistd.h>
+
+ConsoleView::ConsoleView(Settings settings, std::function<std::string()> password)
+    : m_settings(std::move(settings)), m_passwordSource(std::move(password))
+{
+    // One request per connection, as the window's page client.
+    m_client.setHttp11(false);
+    m_client.setConnectionHeader("close");
+    m_client.setReadTimeoutMs(30000);
+    m_client.setPump([this] { checkInterrupt(); });
+    m_client.setFollowRedirects(false, 0);
+    m_client.setContentType("text/html");
+    m_client.setAccept("text/html, */*");
+    m_client.setUserAgent(hosts::MakerUserAgent);
+}
+
+void ConsoleView::setProxy(const std::string& host, int port)
+{
+    m_client.setProxy(host, host.empty() ? 0 : port);
+}
+
+bool ConsoleView::checkInterrupt()
+{
+    if (!Interrupted())
+        return false;
+    if (!m_state.CancelFlag.exchange(true))
+        m_client.disconnect();
+    return true;
+}
+
+void ConsoleView::setStatus(const std::string& text, StatusColour colour)
+{
+    m_status = text;
+    m_colour = colour;
+}
+
+void ConsoleView::clearChapterList()
+{
+    m_chapters.clear();
+    m_ticks.clear();
+}
+
+void ConsoleView::showChapters(const TextList& names)
+{
+    m_chapters = names;
+    m_ticks.assign(names.size(), false);
+}
+
+void ConsoleView::clearTicks()
+{
+    m_ticks.assign(m_chapters.size(), false);
+}
+
+std::string ConsoleView::loginPassword() const
+{
+    // Asked at the first analysis rather than at start: the secret store may take a second to
+    // answer, and most commands never need it.
+    if (!m_password)
+        m_password = m_settings.uid.empty() || !m_passwordSource ? std::string() : m_passwordSource();
+    return *m_password;
+}
+
+void ConsoleView::selectFavorite(int index)
+{
+    if (!isatty(STDERR_FILENO) || index < 0 || index >= static_cast<int>(m_favoriteTitles.size()))
+        return;
+    PrintErr("checking " + std::to_string(m_favoriteTitles.size() - static_cast<size_t>(index)) + "/" +
+             std::to_string(m_favoriteTitles.size()) + ": " + m_favoriteTitles[static_cast<size_t>(index)]);
+}

@@ -1,0 +1,138 @@
+// inkreel-cli download and fetch: the built-in downloader's worker with its rules, from a
+// comic's chapters or from a list file.
+#include "cli/analysisstep.h"
+#include "cli/downloadprogress.h"
+#include "cli/interrupt.h"
+#include "cli/output.h"
+#include "analysis/hosts.h"
+#include "delivery/autodownload.h"
+#include "delivery/downloadlayout.h"
+#include "drivers/linkcollection.h"
+#include "platform/files.h"
+#include "text/codepage.h"
+#include "text/errors.h"
+#include "text/trim.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+// The settings tab as the downloader reads it; auto-rename goes on for this run only.
+class RunSettings : public DownloadSettings {
+public:
+    explicit RunSettings(ConsoleView& view) : m_view(view) {}
+    bool skipDownloaded() const override { return m_view.settings().Skipdown; }
+    int errorMax() const override { return ErrorMaxOf(m_view.settings()); }
+    void setRenameOn() override { m_view.settings().renameset = true; }
+
+private:
+    ConsoleView& m_view;
+};
+
+// DIR as a save folder (GBK, ending with "/"), created with its parents. Throws FileError.
+std::string OutFolder(const std::string& utf8)
+{
+    std::error_code error;
+    std::filesystem::create_directories(utf8, error);
+    if (error)
+        throw FileError("Cannot create folder " + utf8 + ": " + error.message());
+    std::string folder = codepage::Utf8ToGbk(utf8);
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// Follows the worker to its end and sums up; the exit code.
+int FollowAndSummarise(DownloadWorker& worker, ConsoleProgress& progress, const TextList& links, int skipped)
+{
+    if (!progress.follow(worker))
+        return kInterruptedExit;
+    return progress.summarise(links, skipped) ? 0 : kFailedExit;
+}
+
+// The link lines of a list file: UTF-8 as `links` prints them, or GBK as the list files hold them;
+// CR LF or LF line ends; blank lines skipped. Throws FileError when it cannot be read.
+TextList ReadListFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileError("Cannot read " + path);
+    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (codepage::IsValidUtf8(text))
+        text = codepage::Utf8ToGbk(text);
+    TextList links;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        size_t end = text.find('\n', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = Trim(text.substr(begin, end - begin));
+        if (!line.empty())
+            links.push_back(line);
+        begin = end + 1;
+    }
+    return links;
+}
+
+} // namespace
+
+int DownloadCommand(const CommandOptions& options, UsageReporter usage)
+{
+    const auto view = ViewFor(options);
+    if (const int code = Analyse(*view, options.url))
+        return code;
+    if (const int code = ChooseChapters(*view, options.chapters, UserBookmarks(), usage))
+        return code;
+    if (options.out)
+        view->settings().lstpatch = OutFolder(*options.out);
+
+    // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
+    RunSettings settings(*view);
+    settings.setRenameOn();
+    CollectLinks(*view);
+    SharedState& state = view->state();
+    if (state.CancelFlag)
+        return kInterruptedExit;
+    const int collected = static_cast<int>(state.AllLinks.size());
+    if (collected == 0) {
+        PrintErr("inkreel-cli: the chosen chapters gave no picture link");
+        return kFailedExit;
+    }
+    ConsoleProgress progress(isatty(STDOUT_FILENO));
+    std::unique_ptr<DownloadWorker> worker = StartDownload(*view, settings, progress);
+    if (!worker)
+        return ExitCode(*view, kFailedExit);
+    const TextList links = state.AllLinks;
+    const int code = FollowAndSummarise(*worker, progress, links, collected - worker->linkCount());
+    worker.reset();
+    if (code != kInterruptedExit)
+        FinishDownload(*view);
+    return code;
+}
+
+int FetchCommand(const CommandOptions& options)
+{
+    Settings settings = LoadUserSettings();
+    const auto view = MakeView(settings, options.proxy);
+    DownloadJob job;
+    job.links = ReadListFile(options.listFile);
+    job.saveFolder = OutFolder(options.out.value_or("."));
+    job.flat = true;
+    job.errorMax = ErrorMaxOf(settings);
+    job.userAgent = hosts::BrowserUserAgent;
+    job.proxyHost = view->pageClient().proxyHost();
+    job.proxyPort = view->pageClient().proxyPort();
+    const int listed = static_cast<int>(job.links.size());
+    if (settings.Skipdown)
+        DropDownloadedLinks(job.links, DownloadLayout::Flat(job.saveFolder), [] { return !Interrupted(); });
+    if (Interrupted())
+        return kInterruptedExit;
+    const TextList links = job.links;
+    ConsoleProgress progress(isatty(STDOUT_FILENO));
+    DownloadWorker worker(std::move(job), progress);
+    worker.start();
+    return FollowAndSummarise(worker, progress, links, listed - static_cast<int>(links.size()));
+}

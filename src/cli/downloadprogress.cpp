@@ -1,0 +1,188 @@
+// The progress bar, the per-picture lines and the summary of a download.
+#include "cli/downloadprogress.h"
+
+#include "cli/interrupt.h"
+#include "cli/output.h"
+#include "delivery/downloadlayout.h"
+#include "text/asciicase.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto kRedraw = std::chrono::milliseconds(200);
+// The rate is taken over this last stretch, so it follows the connection's present pace.
+constexpr auto kRateWindow = std::chrono::seconds(3);
+
+std::string SizeText(double bytes)
+{
+    const char* units[] = {"B", "KB", "MB", "GB"};
+    int unit = 0;
+    while (bytes >= 1024 && unit < 3) {
+        bytes /= 1024;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
+    return text;
+}
+
+int TerminalColumns()
+{
+    winsize size = {};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
+}
+
+// The start of a GBK text that fits `columns` (a two-byte character takes two).
+std::string FitColumns(const std::string& text, size_t columns)
+{
+    size_t end = 0;
+    while (end < text.size() && end + GbkCharWidth(text, end) <= columns)
+        end += GbkCharWidth(text, end);
+    return text.substr(0, end);
+}
+
+} // namespace
+
+ConsoleProgress::ConsoleProgress(bool bar) : m_bar(bar) {}
+
+void ConsoleProgress::linkStarted(const LinkStart& start)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_number = start.number;
+    m_total = start.total;
+    m_current = start.pictureName;
+}
+
+void ConsoleProgress::finished()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_finished = true;
+    m_changed.notify_all();
+}
+
+void ConsoleProgress::linkFinished(const LinkEnd& end)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_fresh.push_back({end, m_current});
+    m_changed.notify_all();
+}
+
+void ConsoleProgress::bytesReceived(std::int64_t count)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_bytes += count;
+}
+
+bool ConsoleProgress::follow(DownloadWorker& worker)
+{
+    for (;;) {
+        std::vector<Outcome> ended;
+        bool done = false;
+        {
+            std::unique_lock<std::mutex> lock(m_lock);
+            m_changed.wait_for(lock, kRedraw, [this] { return m_finished || !m_fresh.empty(); });
+            ended.assign(m_fresh.begin(), m_fresh.end());
+            m_fresh.clear();
+            done = m_finished;
+        }
+        if (Interrupted()) {
+            // The picture being written is dropped by the worker, never left under its name.
+            worker.stop();
+            worker.wait();
+            if (m_bar)
+                std::fputs("\n", stdout);
+            return false;
+        }
+        show(ended);
+        if (done) {
+            worker.wait();
+            if (m_bar)
+                std::fputs("\r\x1b[K", stdout);
+            return true;
+        }
+    }
+}
+
+void ConsoleProgress::show(const std::vector<Outcome>& ended)
+{
+    m_outcomes.insert(m_outcomes.end(), ended.begin(), ended.end());
+    if (m_bar) {
+        drawBar();
+        return;
+    }
+    for (const Outcome& outcome : ended) {
+        const std::string head = std::to_string(outcome.end.number) + "/" + std::to_string(m_total) + " ";
+        PrintOut(head + outcome.name + (outcome.end.stored ? "  " + SizeText(static_cast<double>(outcome.end.bytes))
+                                                           : "  FAILED"));
+    }
+    std::fflush(stdout);
+}
+
+double ConsoleProgress::bytesPerSecond()
+{
+    const Clock::time_point now = Clock::now();
+    std::int64_t bytes = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        bytes = m_bytes;
+    }
+    m_samples.emplace_back(now, bytes);
+    while (m_samples.size() > 2 && now - m_samples.front().first > kRateWindow)
+        m_samples.pop_front();
+    const auto span = std::chrono::duration<double>(now - m_samples.front().first).count();
+    return span > 0 ? static_cast<double>(bytes - m_samples.front().second) / span : 0;
+}
+
+void ConsoleProgress::drawBar()
+{
+    int number = 0, total = 0;
+    std::string current;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        number = m_number;
+        total = m_total;
+        current = m_current;
+    }
+    const int done = static_cast<int>(m_outcomes.size());
+    const std::string counts = " " + std::to_string(done) + "/" + std::to_string(total) + " ";
+    const std::string rate = "  " + SizeText(bytesPerSecond()) + "/s";
+    constexpr int kBarWidth = 24;
+    const int filled = total > 0 ? done * kBarWidth / total : 0;
+    const std::string bar = "[" + std::string(static_cast<size_t>(filled), '#') +
+                            std::string(static_cast<size_t>(kBarWidth - filled), '-') + "]";
+    const int room = TerminalColumns() - 1 - static_cast<int>(bar.size() + counts.size() + rate.size());
+    const std::string name = number > 0 && done < total ? FitColumns(current, static_cast<size_t>(std::max(room, 0))) : "";
+    std::fputs(("\r" + bar + counts + Utf8(name) + rate + "\x1b[K").c_str(), stdout);
+    std::fflush(stdout);
+}
+
+bool ConsoleProgress::summarise(const TextList& links, int skipped) const
+{
+    int stored = 0;
+    std::int64_t bytes = 0;
+    std::vector<const Outcome*> failed;
+    for (const Outcome& outcome : m_outcomes) {
+        if (outcome.end.stored) {
+            ++stored;
+            bytes += outcome.end.bytes;
+        } else {
+            failed.push_back(&outcome);
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+    char timing[64];
+    std::snprintf(timing, sizeof timing, " (%s in %.1f s)", SizeText(static_cast<double>(bytes)).c_str(), seconds);
+    PrintOut(std::to_string(stored) + " stored, " + std::to_string(failed.size()) + " failed, " +
+             std::to_string(skipped) + " already there" + timing);
+    for (const Outcome* outcome : failed) {
+        const size_t k = static_cast<size_t>(outcome->end.number - 1);
+        PrintErr("failed: " + outcome->name + "  " + (k < links.size() ? RequestAddress(links[k]) : ""));
+    }
+    return failed.empty();
+}

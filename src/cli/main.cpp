@@ -1,0 +1,221 @@
+// inkreel-cli: the window's work from a terminal. Parses the options and runs one command.
+#include "cli/commands.h"
+#include "cli/interrupt.h"
+#include "cli/output.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <map>
+
+namespace {
+
+const std::map<std::string, std::string>& UsageLines()
+{
+    static const std::map<std::string, std::string> lines = {
+        {"", "inkreel-cli [--proxy HOST:PORT | --no-proxy] COMMAND ...   (COMMAND --help for more)"},
+        {"sites", "inkreel-cli sites [--json]"},
+        {"scan", "inkreel-cli scan URL [--json]"},
+        {"links", "inkreel-cli links URL [--chapters WHICH] [--line telecom|netcom] [--rename|--no-rename]"},
+        {"list", "inkreel-cli list URL [--chapters WHICH] [--separate]"},
+        {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR]"},
+        {"fetch", "inkreel-cli fetch LISTFILE [--out DIR]"},
+        {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json]"},
+    };
+    return lines;
+}
+
+// The command being run, for its usage line.
+std::string& CurrentCommand()
+{
+    static std::string name;
+    return name;
+}
+
+void ReportUsage(const std::string& message)
+{
+    const auto& lines = UsageLines();
+    const auto line = lines.find(CurrentCommand());
+    std::fflush(stdout);
+    std::fprintf(stderr, "inkreel-cli: %s\nUsage: %s\n", message.c_str(),
+                 (line != lines.end() ? line : lines.find(""))->second.c_str());
+}
+
+// Checks a chapter choice while the options are parsed, so a bad one fails before any request.
+struct ChoiceValidator : CLI::Validator {
+    ChoiceValidator()
+    {
+        name_ = "WHICH";
+        func_ = [](std::string& text) {
+            std::string error;
+            return ParseChapterChoice(text, &error) ? std::string() : error;
+        };
+    }
+};
+
+struct Parsed {
+    std::string proxyText;
+    bool noProxy = false;
+    std::string chapters, line;
+    bool rename = false, noRename = false;
+    std::string out;
+    CommandOptions options;
+};
+
+CLI::App* AddChapterOption(CLI::App* command, Parsed& p)
+{
+    command->add_option("--chapters", p.chapters,
+                        "all, new (a favorite's new chapters) or numbers from the newest such as 1-3,7;"
+                        " without it, the chapters the window would tick")
+        ->type_name("WHICH")
+        ->check(ChoiceValidator());
+    return command;
+}
+
+CLI::App* AddUrl(CLI::App* command, Parsed& p)
+{
+    command->add_option("URL", p.options.url, "address of the comic's index page")->required();
+    return command;
+}
+
+// The commands, each with what it runs.
+std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p)
+{
+    std::map<CLI::App*, std::function<int()>> run;
+    CommandOptions& o = p.options;
+
+    CLI::App* sites = app.add_subcommand("sites", "Every site code: its hosts, example address and scrapers");
+    sites->add_flag("--json", o.json, "print JSON");
+    run[sites] = [&] { return SitesCommand(o); };
+
+    CLI::App* scan = AddUrl(app.add_subcommand("scan", "Analyse a comic and list its chapters, newest first"), p);
+    scan->add_flag("--json", o.json, "print JSON");
+    run[scan] = [&] { return ScanCommand(o); };
+
+    CLI::App* links = AddChapterOption(AddUrl(app.add_subcommand("links", "Print the picture links of chapters"), p), p);
+    links->add_option("--line", p.line, "server line")->check(CLI::IsMember({"telecom", "netcom"}));
+    auto* rename = links->add_flag("--rename", p.rename, "give every link its picture name");
+    links->add_flag("--no-rename", p.noRename, "links without picture names")->excludes(rename);
+    run[links] = [&] { return LinksCommand(o, ReportUsage); };
+
+    CLI::App* list = AddChapterOption(AddUrl(app.add_subcommand("list", "Write the list files of chapters"), p), p);
+    list->add_flag("--separate", o.separate, "one list file per chapter");
+    run[list] = [&] { return ListCommand(o, ReportUsage); };
+
+    CLI::App* download = AddChapterOption(AddUrl(app.add_subcommand("download", "Download the pictures of chapters"), p), p);
+    download->add_option("--out", p.out, "folder to put down/ in (default: the save folder)")->type_name("DIR");
+    run[download] = [&] { return DownloadCommand(o, ReportUsage); };
+
+    CLI::App* fetch = app.add_subcommand("fetch", "Download the links of a list file");
+    fetch->add_option("LISTFILE", o.listFile, "a file of link lines")->required();
+    fetch->add_option("--out", p.out, "folder for the pictures (default: the current folder)")->type_name("DIR");
+    run[fetch] = [&] { return FetchCommand(o); };
+
+    CLI::App* favorites = app.add_subcommand("favorites", "The favorites and their update check");
+    favorites->require_subcommand(1);
+    CLI::App* favList = favorites->add_subcommand("list", "List the favorites, the marked ones first");
+    favList->add_flag("--json", o.json, "print JSON");
+    run[favList] = [&] { return FavoritesListCommand(o); };
+    CLI::App* add = AddUrl(favorites->add_subcommand("add", "Analyse a comic and add it"), p);
+    run[add] = [&] { return FavoritesAddCommand(o); };
+    CLI::App* remove = AddUrl(favorites->add_subcommand("remove", "Remove a comic"), p);
+    run[remove] = [&] { return FavoritesRemoveCommand(o); };
+    CLI::App* check = favorites->add_subcommand("check", "Check every favorite for news and list the marked ones");
+    check->add_flag("--json", o.json, "print JSON");
+    run[check] = [&] { return FavoritesCheckCommand(o); };
+    return run;
+}
+
+// The innermost command named on the line.
+CLI::App* Chosen(CLI::App& app)
+{
+    CLI::App* command = &app;
+    while (!command->get_subcommands().empty())
+        command = command->get_subcommands().front();
+    return command;
+}
+
+std::string CommandName(CLI::App* command)
+{
+    while (command->get_parent() && command->get_parent()->get_parent())
+        command = command->get_parent();
+    return command->get_parent() ? command->get_name() : "";
+}
+
+// Moves the parsed texts into the options; false (after the usage line) when they do not fit.
+bool Finish(Parsed& p)
+{
+    CommandOptions& o = p.options;
+    if (!p.proxyText.empty()) {
+        const auto proxy = ParseProxy(p.proxyText);
+        if (!proxy) {
+            ReportUsage("--proxy wants HOST:PORT, not \"" + p.proxyText + "\"");
+            return false;
+        }
+        o.proxy = *proxy;
+    } else if (p.noProxy) {
+        o.proxy = ProxyOverride{true, "", 0};
+    }
+    if (!p.chapters.empty())
+        o.chapters = ParseChapterChoice(p.chapters);
+    if (!p.line.empty())
+        o.telecom = p.line == "telecom";
+    if (p.rename || p.noRename)
+        o.rename = p.rename;
+    if (!p.out.empty())
+        o.out = p.out;
+    return true;
+}
+
+int Run(int argc, char** argv)
+{
+    CLI::App app{"inkreel-cli: analyse comics, collect their picture links, download them and check the "
+                 "favorites, with the window's settings, favorites and data folder.",
+                 "inkreel-cli"};
+    app.fallthrough();
+    app.require_subcommand(1);
+    Parsed p;
+    auto* proxy = app.add_option("--proxy", p.proxyText, "use this proxy for this run")->type_name("HOST:PORT");
+    app.add_flag("--no-proxy", p.noProxy, "use no proxy for this run")->excludes(proxy);
+    const auto commands = BuildCommands(app, p);
+    for (const auto& [command, ignored] : commands)
+        command->footer("--proxy HOST:PORT or --no-proxy: the proxy of this run, before or after the command");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        CurrentCommand() = CommandName(Chosen(app));
+        ReportUsage(e.what());
+        return kUsageExit;
+    }
+    CLI::App* chosen = Chosen(app);
+    CurrentCommand() = CommandName(chosen);
+    if (!Finish(p))
+        return kUsageExit;
+    const auto command = commands.find(chosen);
+    if (command == commands.end()) {
+        ReportUsage("which command?");
+        return kUsageExit;
+    }
+    return command->second();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InstallInterruptHandler();
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        if (Interrupted())
+            return kInterruptedExit;
+        std::fflush(stdout);
+        std::fprintf(stderr, "inkreel-cli: %s\n", ErrorText(e.what()).c_str());
+    }
+    return kFailedExit;
+}

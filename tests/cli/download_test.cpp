@@ -1,0 +1,120 @@
+// inkreel-cli download and fetch end to end: folders, skipping, failures, list files and Ctrl-C.
+#include "clitesting.h"
+#include "text/codepage.h"
+
+#include <csignal>
+
+using namespace clitesting;
+
+namespace {
+
+using CliDownloadTest = CliTest;
+
+const std::string kComicFolder = "down/Hero Academy/";
+
+// The pictures of chapters 12 and 11 of the hero comic (3 and 5 pages), as stored.
+std::vector<std::string> TwoNewestChapters()
+{
+    std::vector<std::string> files;
+    for (int page = 1; page <= 5; ++page)
+        files.push_back(kComicFolder + "Hero Academy_第11话/Hero Academy_第11话_000" + std::to_string(page) + ".jpg");
+    for (int page = 1; page <= 3; ++page)
+        files.push_back(kComicFolder + "Hero Academy_第12话/Hero Academy_第12话_000" + std::to_string(page) + ".jpg");
+    return files;
+}
+
+} // namespace
+
+TEST_F(CliDownloadTest, DownloadStoresEveryPictureOnceAndASecondRunFetchesNothing)
+{
+    const std::string out = home() + "/out";
+    const CliResult first = cli({"download", kHero, "--chapters", "1-2", "--out", out});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_EQ(FilesBelow(out), TwoNewestChapters());
+    for (const std::string& file : FilesBelow(out))
+        EXPECT_GT(std::filesystem::file_size(out + "/" + file), 5000u) << file;
+    // One line per picture without a terminal, then the summary.
+    const std::vector<std::string> lines = Lines(first.out);
+    ASSERT_EQ(lines.size(), 9u) << first.out;
+    EXPECT_EQ(lines[0].rfind("1/8 Hero Academy_第11话_0001.jpg", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[8].rfind("8 stored, 0 failed, 0 already there", 0), 0u) << lines[8];
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 8);
+    EXPECT_TRUE(FilesBelow(saveFolder()).empty()) << "--out replaces the save folder";
+
+    sampleWeb().reset();
+    const CliResult second = cli({"download", kHero, "--chapters", "1-2", "--out", out});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 0);
+    EXPECT_EQ(second.out.rfind("0 stored, 0 failed, 8 already there", 0), 0u) << second.out;
+}
+
+TEST_F(CliDownloadTest, DownloadWithoutOutGoesToTheSaveFolderAndFailedPicturesAreListed)
+{
+    writeConf(ReadFileBytes(confPath()) + "[down_set]\nerrormax=5\n");
+    sampleWeb().set("down.pic.manhua3.test", "1");
+    const CliResult result = cli({"download", kHero, "--chapters", "1"});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.out.find("0 stored, 3 failed, 0 already there"), std::string::npos) << result.out;
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_NE(result.err.find("failed: Hero Academy_第12话_000" + std::to_string(page) +
+                                  ".jpg  http://pic.manhua3.test/hero/12/0" + std::to_string(page) + ".jpg\n"),
+                  std::string::npos)
+            << result.err;
+    // ErrorMax failures allowed, the next one gives the picture up.
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 3 * 6);
+    EXPECT_TRUE(FilesBelow(saveFolder() + "down").empty());
+
+    sampleWeb().set("down.pic.manhua3.test", "0");
+    const CliResult again = cli({"download", kHero, "--chapters", "1"});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(FilesBelow(saveFolder() + "down").size(), 3u);
+}
+
+TEST_F(CliDownloadTest, FetchTakesWhatLinksPrintsAndTheListFilesHold)
+{
+    const CliResult links = cli({"links", kHero, "--chapters", "1"});
+    ASSERT_EQ(links.status, 0) << links.err;
+    TempFolder lists;
+    const std::string printed = lists.write("printed.txt", links.out).string();
+    const CliResult fetched = cli({"fetch", printed, "--out", home() + "/flat"});
+    ASSERT_EQ(fetched.status, 0) << fetched.err;
+    EXPECT_EQ(FilesBelow(home() + "/flat"),
+              (std::vector<std::string>{"Hero Academy_第12话_0001.jpg", "Hero Academy_第12话_0002.jpg",
+                                        "Hero Academy_第12话_0003.jpg"}));
+
+    // A list file as `list` writes it (GBK, CR LF), into the current folder; what is there stays.
+    ASSERT_EQ(cli({"list", kHero, "--chapters", "2"}).status, 0);
+    std::filesystem::copy_file(home() + "/flat/Hero Academy_第12话_0001.jpg", home() + "/Hero Academy_第11话_0001.jpg");
+    sampleWeb().reset();
+    const CliResult fromList = cli({"fetch", saveFolder() + "Hero Academy.lst"});
+    ASSERT_EQ(fromList.status, 0) << fromList.err;
+    EXPECT_NE(fromList.out.find("\n4 stored, 0 failed, 1 already there"), std::string::npos) << fromList.out;
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 4);
+    EXPECT_TRUE(std::filesystem::exists(home() + "/Hero Academy_第11话_0005.jpg"));
+}
+
+TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItWithoutAHalfPicture)
+{
+    sampleWeb().set("pictures.stall", "1");
+    const std::string out = home() + "/out";
+    const pid_t pid = start({"download", kHero, "--chapters", "1-2", "--out", out});
+    // Wait until the first picture stalls halfway.
+    bool stalled = false;
+    for (int i = 0; i < 1000 && !stalled; ++i) {
+        const std::vector<std::string> files = FilesBelow(out);
+        stalled = !files.empty() && files[0].ends_with(".part") && std::filesystem::file_size(out + "/" + files[0]) > 0;
+        if (!stalled)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(stalled);
+    const int requests = sampleWeb().requests("pic.manhua3.test");
+    kill(pid, SIGINT);
+    const std::optional<int> status = WaitExit(pid, std::chrono::seconds(20));
+    if (!status)
+        kill(pid, SIGKILL);
+    ASSERT_TRUE(status.has_value()) << "it ends at its next test point, long before the stall is over";
+    EXPECT_EQ(*status, 130);
+    EXPECT_TRUE(FilesBelow(out).empty()) << "neither a part file nor a half picture under its final name";
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), requests) << "nothing more requested";
+}

@@ -92,9 +92,16 @@ inline constexpr const char* Site17Host2 = "mh.comic17a.test";
 inline constexpr const char* Site17Host3 = "www.comic17b.test";
 inline constexpr const char* Site17Host4 = "mh.comic17b.test";
 inline constexpr const char* Site18Domain = "comic18.test";
+inline constexpr const char* Site18Picture = "pic.comic18.test";
 inline constexpr const char* Site19Main = "www.comic19.test";
+inline constexpr const char* Site19Picture = "pic.comic19.test";
 inline constexpr const char* Site20Domain = "comic20.test";
+// Site 20's volume pages, whichever of its hosts listed the volumes.
+inline constexpr const char* Site20Volumes = "www.comic20.test";
+inline constexpr const char* Site20Picture = "pic.comic20.test";
 inline constexpr const char* Site21Domain = "comic21.test";
+inline constexpr const char* Site21Main = "www.comic21.test";
+inline constexpr const char* Site21Picture = "pic.comic21.test";
 inline constexpr const char* Site22Domain1 = "comic22.test";
 inline constexpr const char* Site22Domain2 = "comic22b.test";
 inline constexpr const char* Site22Domain3 = "comic22c.test";

@@ -68,12 +68,6 @@ const std::vector<SiteRow>& UnbuiltSites()
         {.code = 15, .example = "http://www.comic15a.test/book/2314/", .setup = Site15Setup},
         {.code = 16, .example = "http://www.comic16.test/comic/3310/", .setup = TrailingSlash},
         {.code = 17, .example = "http://www.comic17a.test/type/1871.html", .setup = Site17Setup},
-        {.code = 18, .example = "http://www.comic18.test/comiclist/612/"},
-        {.code = 19, .example = "http://www.comic19.test/go/list_331.html"},
-        {.code = 20, .example = "http://www.comic20.test/comics/showcomic.asp?id=91"},
-        // Only Thunder and the built-in downloader work with this site's links.
-        {.code = 21, .example = "http://www.comic21.test/ecms/pic/1191/", .titleIsCollection = true,
-         .listDeliveries = false},
         {.code = 22, .example = "http://www.comic22.test/manhua/5124/"},
         {.code = 23, .example = "http://www.comic23.test/book/4410"},
         // Shares site 23's chapter scraper once that is built.

@@ -1,0 +1,40 @@
+// The index and page steps sites 18 and 19 share.
+#include "sites/group5/numbered.h"
+
+#include "text/trim.h"
+
+using namespace frame;
+
+namespace numbered {
+
+void ReadIndex(ScraperContext& ctx, const std::string& page, std::string_view header, std::string_view chapter,
+               const std::function<std::string(const std::string& found)>& chapterUrl)
+{
+    SharedState& state = ctx.state();
+    Matcher& matcher = state.SharedMatcher;
+    LoadPattern(ctx, header, page);
+    if (matcher.exec())
+        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
+
+    // The sites list their chapters newest first already.
+    LoadPattern(ctx, chapter, page);
+    MatchLoop(matcher, [&](Matcher& m) {
+        ctx.processMessages();
+        state.ChapterUrls.push_back(chapterUrl(Trim(m.match(1))));
+        state.ChapterNames.push_back(Trim(m.match(2)));
+    });
+}
+
+PageRead ReadPage(ScraperContext& ctx, const std::string& body, std::string_view pattern,
+                  const std::function<void(const std::string& link)>& onLink)
+{
+    Matcher& matcher = ctx.state().SharedMatcher;
+    LoadPattern(ctx, pattern, body);
+    if (!matcher.exec())
+        return {};
+    onLink(matcher.match(1));
+    const std::string count = matcher.match(2);
+    return {.read = true, .count = GroupNumber(count), .countText = count};
+}
+
+} // namespace numbered

@@ -1,0 +1,91 @@
+// Site 21: a picture gallery. The analysed page is its only chapter; the gallery's numbered pages
+// each show one picture, and the pictures want the cookies of the last page.
+#include "sites/group5/group5.h"
+
+#include "analysis/frame.h"
+#include "analysis/hosts.h"
+#include "text/gbk.h"
+#include "text/gbksearch.h"
+#include "text/replace.h"
+#include "text/trim.h"
+
+using namespace frame;
+
+namespace {
+
+const std::string kMain = std::string("http://") + hosts::Site21Main;
+
+// Adds the page's picture; thumbnails ("/small...") stand for their pictures.
+PageRead ReadGalleryPage(ScraperContext& ctx, const std::string& body)
+{
+    SharedState& state = ctx.state();
+    Matcher& matcher = state.SharedMatcher;
+    std::string page = body;
+    ReplaceAll(page, "/small", "/");
+    LoadPattern(ctx, "site21.page", page);
+    if (!matcher.exec())
+        return {};
+    std::string link = matcher.match(2);
+    const size_t scheme = GbkFind(link, "tp://");
+    if (scheme == kGbkNotFound || scheme == 0)
+        link = kMain + "/" + link;
+    state.PageLinks.push_back(link);
+    return {.read = true, .count = GroupNumber(matcher.match(3))};
+}
+
+void ListScraper(ScraperContext& ctx, const std::string& address)
+{
+    SharedState& state = ctx.state();
+    Matcher& matcher = state.SharedMatcher;
+
+    std::string page;
+    if (!FetchOnce(ctx, address, page))
+        return;
+
+    LoadPattern(ctx, "site21.address", address);
+    if (!matcher.exec())
+        return;
+    state.ChapterUrls.push_back(matcher.match(1));
+
+    // Without its name the gallery is not listed, and the address reads as a wrong one.
+    ReplaceAllIgnoringCase(page, "&nbsp;", " ");
+    LoadPattern(ctx, "site21.gallery", page);
+    if (!matcher.exec())
+        return;
+    InfoFields(ctx, Gbk("动漫FANS"), Gbk("未知"), matcher.match(2));
+    state.ChapterNames.push_back(Trim(matcher.match(1)));
+}
+
+void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
+{
+    HttpClient& client = ctx.pageClient();
+    client.setReferer(chapterAddress);
+
+    WalkPlan plan;
+    plan.preset = 5;
+    plan.address = [&](int i) {
+        return i == 1 ? chapterAddress + ".html" : chapterAddress + "_" + std::to_string(i) + ".html";
+    };
+    // A missing page adds no picture; the walk goes on with the next number.
+    plan.fetch.giveUpStatus = 404;
+    plan.progress = WalkPlan::Progress::None;
+    plan.gauge = true;
+    if (!PageWalk(ctx, plan, [&](const std::string& body, int) { return ReadGalleryPage(ctx, body); }))
+        return;
+
+    std::string& cookie = ctx.state().PictureCookie;
+    cookie.clear();
+    for (const std::string& item : CookieItems(client))
+        cookie += item;
+    client.setReferer("");
+}
+
+} // namespace
+
+SiteRow Site21Row()
+{
+    // The title names the gallery site, not the gallery. Only Thunder and the built-in
+    // downloader work with the links: the pictures want the gallery's cookies.
+    return {.code = 21, .example = "http://www.comic21.test/ecms/pic/1191.html", .list = ListScraper,
+            .chapter = ChapterScraper, .titleIsCollection = true, .listDeliveries = false};
+}

@@ -1,0 +1,182 @@
+// Sites 18 to 21 from the address to the links: whole analyses, two ticked chapters collected,
+// and a gallery whose pictures want its cookies downloaded by the built-in downloader.
+#include "delivery/autodownload.h"
+#include "delivery/downloadtesting.h"
+#include "drivers/linkcollection.h"
+#include "drivers/scandriver.h"
+#include "sites/sites.h"
+#include "sitetest.h"
+#include "support/plainmainview.h"
+#include "support/tempfolder.h"
+
+#include <filesystem>
+
+namespace {
+
+class Group5Test : public SiteTest {};
+
+// `prefix` + 01.jpg ... (pages numbered with `digits` digits) from `first` to `last`.
+TextList Pages(const std::string& prefix, int first, int last, int digits = 2)
+{
+    TextList links;
+    for (int n = first; n <= last; ++n) {
+        std::string number = std::to_string(n);
+        number.insert(0, static_cast<size_t>(std::max(0, digits - static_cast<int>(number.size()))), '0');
+        links.push_back(prefix + number + ".jpg");
+    }
+    return links;
+}
+
+TextList Joined(TextList a, const TextList& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Every link answers with a picture of more than 5000 bytes when asked with the cookie.
+void ExpectPicturesWithCookie(const TextList& links, const std::string& cookie)
+{
+    HttpClient client;
+    client.setProxy("127.0.0.1", sampleWeb().port());
+    if (!cookie.empty())
+        client.setCustomHeaders({"Cookie: " + cookie});
+    for (const std::string& link : links) {
+        std::string body;
+        ASSERT_NO_THROW(client.get(link, body)) << link;
+        EXPECT_GT(body.size(), 5000u) << link;
+    }
+}
+
+} // namespace
+
+TEST_F(Group5Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
+{
+    struct Row {
+        std::string address;
+        const char* title;
+        const char* info;
+        const char* update;
+        TextList names;        // as listed, newest first
+        std::vector<int> tick; // list entries ticked
+        TextList links;        // AllLinks, oldest ticked chapter first
+        std::string cookie;    // PictureCookie after the collection
+    };
+    const std::string pic18 = "http://pic.comic18.test/", go19 = "http://www.comic19.test/go/pics/331/";
+    const Row rows[] = {
+        // Chapter addresses ending in "-".
+        {"http://www.comic18.test/comiclist/612/", "远山剑客", "连载中", "2024-04-12",
+         GbkList({"第10回", "第9回", "第8回", "第7回", "第6回", "第5回", "第4回", "第3回", "第2回", "第1回"}),
+         {7, 9}, Joined(Pages(pic18 + "612/1/", 1, 4), Pages(pic18 + "612/3/", 1, 3)), ""},
+        // Chapter addresses ending in "/".
+        {"http://comic18.test/comiclist/613/", "東京億瑋", "完結", "2023-09-30", GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}),
+         {0, 1}, Joined(Pages(pic18 + "613/2/", 1, 4), Pages(pic18 + "613/3/", 1, 5)), ""},
+        // Relative chapters (第4话 by "_1.htm") and pictures; 第5话 ends on an advertisement page.
+        {"http://www.comic19.test/go/list_331.html", "星海漫游", "连载中", "2024-05-20",
+         GbkList({"第12话", "第11话", "第10话", "第9话", "第8话", "第7话", "第6话", "第5话", "第4话", "第3话", "第2话",
+                  "第1话"}),
+         {7, 8}, Joined(Pages(go19 + "04/", 1, 4), Pages(go19 + "05/", 1, 6)), ""},
+        // Absolute chapters and pictures.
+        {"http://www.comic19.test/go/list_332.html", "淺草東京", "連載中", "2024-06-08", GbkList({"第2話 瑋塡", "第1話 億萬"}),
+         {0, 1}, Joined(Pages("http://pic.comic19.test/332/1/", 1, 3), Pages("http://pic.comic19.test/332/2/", 1, 3)), ""},
+        // Volumes of 5 and 10 pictures, two a page.
+        {"http://www.comic20.test/comics/showcomic.asp?id=91", "星海远航", "未知", "未知",
+         GbkList({"第10卷", "第9卷", "第8卷", "第7卷", "第6卷", "第5卷", "第4卷", "第3卷", "第2卷", "第1卷"}),
+         {8, 9}, Joined(Pages("http://pic.comic20.test/91/9101/", 1, 5, 3), Pages("http://pic.comic20.test/91/9102/", 1, 10, 3)),
+         ""},
+        {"http://comic20.test/comics/showcomic.asp?id=92", "東京淺草", "未知", "未知", GbkList({"第2卷 瑋塡", "第1卷 億萬"}),
+         {0, 1}, Joined(Pages("http://pic.comic20.test/92/9201/", 1, 4, 3), Pages("http://pic.comic20.test/92/9202/", 1, 5, 3)),
+         ""},
+        // Galleries: one chapter each; thumbnails read as pictures; the last page's first cookie.
+        {"http://www.comic21.test/ecms/pic/1191.html", "动漫FANS", "未知", "2024-05-06 10:30", GbkList({"春日 樱花"}), {0},
+         Pages("http://www.comic21.test/uploads/images/1191/", 1, 7), "ecmspic=1191p7;"},
+        {"http://www.comic21.test/ecms/dmzb/2207_2.html", "动漫FANS", "未知", "2023-12-24", GbkList({"東京淺草 億瑋塡"}), {0},
+         Pages("http://pic.comic21.test/dmzb/2207/", 1, 3), "ecmspic=2207p3;"},
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        const TempFolder data;
+        PlainMainView view(data.path().string());
+        view.ctx.useSampleWeb();
+        view.rename = false;
+        view.url = row.address;
+        RunAnalysis(view);
+        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
+        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
+        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
+        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
+        ASSERT_EQ(view.lst, row.names) << row.address;
+
+        for (const int entry : row.tick)
+            view.tickChapter(entry);
+        CollectLinks(view);
+        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
+        EXPECT_EQ(view.state().PictureCookie, row.cookie) << row.address;
+        ExpectPicturesWithCookie(view.state().AllLinks, view.state().PictureCookie);
+    }
+}
+
+TEST_F(Group5Test, ExampleAddressesAreSampleComics)
+{
+    int examples = 0;
+    for (const SiteExample& example : SiteExamples()) {
+        if (example.code < 18 || example.code > 21)
+            continue;
+        ++examples;
+        const TempFolder data;
+        PlainMainView view(data.path().string());
+        view.ctx.useSampleWeb();
+        view.url = example.address;
+        EXPECT_TRUE(RunAnalysis(view)) << example.address;
+    }
+    EXPECT_EQ(examples, 4);
+}
+
+TEST_F(Group5Test, GalleryWithoutItsNameIsAWrongAddress)
+{
+    const TempFolder data;
+    PlainMainView view(data.path().string());
+    view.ctx.useSampleWeb();
+    view.url = "http://www.comic21.test/ecms/pic/1192.html";
+    EXPECT_FALSE(RunAnalysis(view));
+    EXPECT_EQ(view.statusText, Gbk("错误的URL"));
+    EXPECT_TRUE(view.lst.empty());
+}
+
+namespace {
+
+struct Settings : DownloadSettings {
+    bool skipDownloaded() const override { return true; }
+    int errorMax() const override { return 2; }
+    void setRenameOn() override {}
+};
+
+} // namespace
+
+// The gallery's pictures answer only with its cookie, which the downloader sends.
+TEST_F(Group5Test, GalleryDownloadsWithItsCookie)
+{
+    const TempFolder data;
+    const std::string save = data.path().string() + "/";
+    PlainMainView view(data.path().string());
+    view.ctx.useSampleWeb();
+    view.saveDir = save;
+    view.url = "http://www.comic21.test/ecms/pic/1191.html";
+    ASSERT_TRUE(RunAnalysis(view));
+    view.tickChapter(0);
+
+    Settings settings;
+    RecordingListener listener;
+    auto worker = StartDownload(view, settings, listener);
+    ASSERT_TRUE(worker);
+    worker->wait();
+    FinishDownload(view);
+
+    int stored = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(save + "down")) {
+        if (!entry.is_regular_file())
+            continue;
+        EXPECT_GT(entry.file_size(), 5000u) << entry.path();
+        ++stored;
+    }
+    EXPECT_EQ(stored, 7);
+}

@@ -71,11 +71,21 @@ inline constexpr const char* Site6Netcom = "cnc.comic6.test";
 // Sites 8 to 35.
 inline constexpr const char* Site8Main = "www.comic8.test";
 inline constexpr const char* Site8Domain = "comic8.test";
+// The picture server site 8's scripts name, and a foreign host its pages link to.
+inline constexpr const char* Site8Picture = "img.comic8.test";
+inline constexpr const char* Site8Foreign = "ads.elsewhere8.test";
 inline constexpr const char* Site9Main = "www.manga9.test";
+// Where some of site 9's pages put their pictures.
+inline constexpr const char* Site9Picture = "img.manga9.test";
 inline constexpr const char* Site10Domain = "comic10.test";
 inline constexpr const char* Site10Second = "mirror.comic10b.test";
 inline constexpr const char* Site10Telecom = "ctc.comic10.test";
 inline constexpr const char* Site10Netcom = "cnc.comic10.test";
+// Site 10's picture servers: the defaults, and those its relay names per line.
+inline constexpr const char* Site10DefaultTelecom = "pic-ctc.comic10.test";
+inline constexpr const char* Site10DefaultNetcom = "pic-cnc.comic10.test";
+inline constexpr const char* Site10PictureTelecom = "img-ctc.comic10.test";
+inline constexpr const char* Site10PictureNetcom = "img-cnc.comic10.test";
 inline constexpr const char* Site11Main = "www.manhua11.test";
 inline constexpr const char* Site12Main = "www.comic12.test";
 inline constexpr const char* Site12Picture = "pic1.comic12img.test";

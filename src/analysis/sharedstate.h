@@ -38,6 +38,8 @@ struct SharedState {
     std::string CtcServer;  // kept once fetched
     std::string CncServer;
     std::string PictureCookie;
+    // Referer of site 8's chapter pages, left by its list scraper; kept for the rest of the run.
+    std::string Site8Referer;
     std::string Site5PictureServer;
     std::string Site5HostPrefix;
     bool InFavorites = false;

@@ -7,7 +7,6 @@
 #include "sites/sites.h"
 #include "text/gbk.h"
 #include "text/gbksearch.h"
-#include "text/replace.h"
 #include "text/safename.h"
 #include "text/trim.h"
 
@@ -65,14 +64,6 @@ void CollectChapter(MainView& view, int j, const ChapterLinksSink& eachChapter)
 }
 
 } // namespace
-
-std::string PictureFileName(const std::string& link)
-{
-    const size_t slash = link.rfind('/');
-    std::string name = slash == std::string::npos ? link : link.substr(slash + 1);
-    ReplaceFirst(name, ".pic", ".jpg");
-    return Trim(name);
-}
 
 std::string PageNumberText(int index)
 {

@@ -8,9 +8,11 @@ site4   POST urls[]=TOKEN...   one "<pic>LINK</pic>" line per token it knows (si
                                line per picture of that chapter (needs the login cookie)
 site5   ?file=getfilectc|getfilecnc   '<server id= line= port=><picture>HOST</picture><prefix>P</prefix>'
         ?file=getstate         '<state sep="|" path="2" first="5" second="6" count="4" ver="3"/>'
-site8   ?c=1|2|3               200 with "Set-Cookie: c<N>=v<N>; path=/"
-        (no query)             the chapter list: '<li><a href="URL">NAME</a></li>' lines
-site10  ?file=ctc|cnc          the whole body is the line's picture-server prefix
+site8   ?c=1|2|3               Set-Cookie lines, each "?c=" wanting the cookies of the one before
+                               (site8.py: COOKIES)
+        (no query)             with the three cookies, the chapter list of the stub comic its Referer
+                               names, in the index's shape (site8.py)
+site10  ?file=ctc|cnc          the whole body is the line's picture-server prefix (site10.py)
 site11  ?fixurl=LINK           the whole body is the chapter page address (LINK made absolute)
 site14  (no query)             "<server>PREFIX</server>" per picture server
         ?url=XML               the XML address's answer from the sample site serving it
@@ -25,7 +27,7 @@ import urllib.parse
 
 import sites
 from sites import Request, Response, register, text
-from sites import site4, site5
+from sites import site4, site5, site8, site10
 from sites.group1data import HOSTS
 
 RELAY_HOST = urllib.parse.urlsplit(HOSTS["Relay4"]).hostname
@@ -67,17 +69,12 @@ def site5_relay(req):
 
 def site8_relay(req):
     if "c" in req.query:
-        number = req.query["c"]
-        return Response(body="ok", headers=[("Set-Cookie", f"c{number}=v{number}; path=/")])
-    main = HOSTS["Site8Main"]
-    return Response(body="".join(f'<li><a href="http://{main}/html/4501/{k}.html">第{k}话</a></li>\n'
-                                 for k in range(1, 4)), charset="gbk")
+        return site8.relay_cookies(req, req.query["c"])
+    return site8.relay_chapters(req)
 
 
 def site10_relay(req):
-    line = req.query.get("file", "ctc")
-    host = HOSTS["Site10Telecom"] if line == "ctc" else HOSTS["Site10Netcom"]
-    return text(f"http://{host}/")
+    return site10.relay_prefix(req.query.get("file", "ctc"))
 
 
 def site11_relay(req):

@@ -65,14 +65,6 @@ void CollectChapter(MainView& view, int j, const ChapterLinksSink& eachChapter)
 
 } // namespace
 
-std::string PictureFileName(const std::string& link)
-{
-    const size_t slash = link.rfind('/');
-    std::string name = slash == std::string::npos ? link : link.substr(slash + 1);
-    ReplaceFirst(name, ".pic", ".jpg");
-    return Trim(name);
-}
-
 std::string PageNumberText(int index)
 {
     std::string number = std::to_string(index + 1);

@@ -2,12 +2,11 @@
 #pragma once
 
 #include "drivers/mainview.h"
+#include "text/picturename.h"
 
 #include <functional>
 #include <string>
 
-// The picture's file name: the text after the last "/", ".pic" made ".jpg", trimmed.
-std::string PictureFileName(const std::string& link);
 // 1-based page number of a 0-based index, at least four digits (0 gives "0001").
 std::string PageNumberText(int index);
 // The link line with "?/" and its file name, as auto-rename gives it.

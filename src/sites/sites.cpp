@@ -2,6 +2,7 @@
 #include "sites/sites.h"
 
 #include "sites/group1/group1.h"
+#include "sites/group3/group3.h"
 #include "sites/unbuilt.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ const std::vector<SiteRow>& AllSites()
 {
     static const std::vector<SiteRow> rows = [] {
         std::vector<SiteRow> all;
-        for (const std::vector<SiteRow>* group : {&Group1Sites(), &UnbuiltSites()})
+        for (const std::vector<SiteRow>* group : {&Group1Sites(), &Group3Sites(), &UnbuiltSites()})
             all.insert(all.end(), group->begin(), group->end());
         std::sort(all.begin(), all.end(), [](const SiteRow& a, const SiteRow& b) { return a.code < b.code; });
         return all;

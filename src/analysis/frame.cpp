@@ -366,11 +366,11 @@ bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
         if (page.read) {
             n = page.count;
             WalkProgress(ctx, plan, i, page);
+            if (plan.gauge && n > 0)
+                ctx.setGauge(i * 100 / n);
         } else if (plan.unreadPageAgain) {
             continue;
         }
-        if (plan.gauge && n > 0)
-            ctx.setGauge(i * 100 / n);
         i += plan.step;
     }
     if (plan.clearHeadersAfter)

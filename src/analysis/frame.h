@@ -152,7 +152,7 @@ struct WalkPlan {
         Halves,      // "[i div 2/n div 2]": pages that hold two pictures each
         None,
     } progress = Progress::PageOfCount;
-    // The gauge follows i × 100 div n.
+    // The gauge follows i × 100 div n on every page read (a page not read leaves it).
     bool gauge = false;
     // The custom header lines go when the walk ends.
     bool clearHeadersAfter = true;

@@ -89,6 +89,9 @@ inline constexpr const char* Site10PictureNetcom = "img-cnc.comic10.test";
 inline constexpr const char* Site11Main = "www.manhua11.test";
 inline constexpr const char* Site12Main = "www.comic12.test";
 inline constexpr const char* Site12Picture = "pic1.comic12img.test";
+// The picture host's mirrors differ from it only in the first label.
+inline constexpr const char* Site12Mirror2 = "pic2.comic12img.test";
+inline constexpr const char* Site12Mirror3 = "pic3.comic12img.test";
 inline constexpr const char* Site13Main = "www.gallery13.test";
 inline constexpr const char* Site13Second = "img.gallery13.test";
 inline constexpr const char* Site14Domain = "comic14.test";

@@ -31,6 +31,9 @@ struct SharedState {
     TextList ChapterUrls;  // parallel to ChapterNames
     TextList PageLinks;    // picture links of one chapter
     TextList AllLinks;     // link lines of every ticked chapter, the input of every delivery
+    // Picture-server prefixes a list scraper leaves for its chapter scraper; kept until a site
+    // that uses them analyses again.
+    TextList PictureServers;
 
     std::string LastUrl;    // trimmed address of the analysis that stands; "" when none
     std::string CtcPrefix;  // telecom picture-server prefix of the current chapter

@@ -3,6 +3,7 @@
 
 #include "sites/group1/group1.h"
 #include "sites/group2/group2.h"
+#include "sites/group3/group3.h"
 #include "sites/group5/group5.h"
 #include "sites/unbuilt.h"
 
@@ -12,7 +13,8 @@ const std::vector<SiteRow>& AllSites()
 {
     static const std::vector<SiteRow> rows = [] {
         std::vector<SiteRow> all;
-        for (const std::vector<SiteRow>* group : {&Group1Sites(), &Group2Sites(), &Group5Sites(), &UnbuiltSites()})
+        for (const std::vector<SiteRow>* group :
+             {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group5Sites(), &UnbuiltSites()})
             all.insert(all.end(), group->begin(), group->end());
         std::sort(all.begin(), all.end(), [](const SiteRow& a, const SiteRow& b) { return a.code < b.code; });
         return all;

@@ -1,4 +1,4 @@
-// PictureFileName.
+// The file name of a picture address.
 #include "text/picturename.h"
 
 #include "text/replace.h"
@@ -6,7 +6,7 @@
 
 std::string PictureFileName(const std::string& link)
 {
-    // "/" is never the second byte of a GBK character, so the last one is found byte by byte.
+    // "/" is never the second byte of a GBK character, so the last one is a real one.
     const size_t slash = link.rfind('/');
     std::string name = slash == std::string::npos ? link : link.substr(slash + 1);
     ReplaceFirst(name, ".pic", ".jpg");

@@ -1,7 +1,8 @@
-// The file name of a picture as the link lines and the downloads name it.
+// The file name of a picture address, as list files, downloads and some sites read it.
 #pragma once
 
 #include <string>
 
-// The picture's file name: the text after the last "/", ".pic" made ".jpg", trimmed. Never fails.
+// The text after the last "/", its first ".pic" made ".jpg", trimmed; "" for an address ending
+// in "/". Never fails.
 std::string PictureFileName(const std::string& link);

@@ -28,6 +28,16 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     text = std::move(result);
 }
 
+bool ReplaceFirstIgnoringCase(std::string& text, const std::string& from, const std::string& to)
+{
+    // Folding keeps every byte where it was, so a place in the folded text is one in the text.
+    const size_t pos = GbkFind(GbkAsciiLower(text), GbkAsciiLower(from));
+    if (pos == kGbkNotFound)
+        return false;
+    text.replace(pos, from.size(), to);
+    return true;
+}
+
 void ReplaceAllIgnoringCase(std::string& text, const std::string& from, const std::string& to)
 {
     if (from.empty())

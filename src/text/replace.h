@@ -7,5 +7,7 @@
 bool ReplaceFirst(std::string& text, const std::string& from, const std::string& to);
 // Replaces every occurrence, left to right, without re-examining replaced text.
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to);
+// ReplaceFirst with stand-alone ASCII letters compared without regard to case.
+bool ReplaceFirstIgnoringCase(std::string& text, const std::string& from, const std::string& to);
 // ReplaceAll with stand-alone ASCII letters compared without regard to case.
 void ReplaceAllIgnoringCase(std::string& text, const std::string& from, const std::string& to);

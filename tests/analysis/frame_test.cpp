@@ -135,10 +135,14 @@ TEST_F(FrameTest, WalkPagesReadAgainOrFromThePageBefore)
         gaps.address = [](int i) { return i == 2 ? Faults + "/notfound" : Faults + "/walk/" + std::to_string(i) + "?of=3"; };
         gaps.fetch.giveUpStatus = 404;
         gaps.readPreviousBodyWhenGivenUp = previous;
+        gaps.gauge = true;
         ASSERT_TRUE(frame::PageWalk(fresh, gaps, [&](const std::string& body, int) { return ReadWalkPage(fresh, body); }));
         const TextList expected = previous ? TextList{Faults + "/pic/1.jpg", Faults + "/pic/1.jpg", Faults + "/pic/3.jpg"}
                                            : TextList{Faults + "/pic/1.jpg", Faults + "/pic/3.jpg"};
         EXPECT_EQ(fresh.shared.PageLinks, expected) << previous;
+        // The gauge moves only with a page read.
+        const std::vector<int> gauges = previous ? std::vector<int>{33, 66, 100} : std::vector<int>{33, 100};
+        EXPECT_EQ(fresh.gauge, gauges) << previous;
     }
 }
 

@@ -56,6 +56,11 @@ TEST(GbkSearch, ReplaceAndSplitKeepCharactersWhole)
     std::string lookalike = Gbk("乤");
     ReplaceAllIgnoringCase(lookalike, "A", "X"); // 乤 folds to nothing that reads as "a"
     EXPECT_EQ(lookalike, Gbk("乤"));
+    // The first only, in any letter case; the "a" inside 乤 is no letter of its own.
+    std::string page = Gbk("乤.htm/A.HtML/a.html");
+    EXPECT_TRUE(ReplaceFirstIgnoringCase(page, "a.html", "b"));
+    EXPECT_EQ(page, Gbk("乤.htm/b/a.html"));
+    EXPECT_FALSE(ReplaceFirstIgnoringCase(page, ".htm.", ""));
 
     EXPECT_EQ(SplitText(Gbk("東a.jpg|淺b.jpg|"), "|"),
               (std::vector<std::string>{Gbk("東a.jpg"), Gbk("淺b.jpg"), ""}));

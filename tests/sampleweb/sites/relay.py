@@ -13,8 +13,10 @@ site8   ?c=1|2|3               Set-Cookie lines, each "?c=" wanting the cookies 
         (no query)             with the three cookies, the chapter list of the stub comic its Referer
                                names, in the index's shape (site8.py)
 site10  ?file=ctc|cnc          the whole body is the line's picture-server prefix (site10.py)
-site11  ?fixurl=LINK           the whole body is the chapter page address (LINK made absolute)
-site14  (no query)             "<server>PREFIX</server>" per picture server
+site11  ?fixurl=LINK           the whole body is the address of the chapter page LINK stands for
+                               (site11.py), empty for a link it does not know
+site14  (no query)             302 to "?servers"
+        ?servers               "<server> PREFIX </server>" per picture server, spaces inside (site14.py)
         ?url=XML               the XML address's answer from the sample site serving it
 site16  /site16/servers        "PREFIX|PREFIX"
         ?ADDRESSindex.js       the answer of the sample site serving ADDRESS + "index.js"
@@ -26,8 +28,8 @@ site27  ?file=getstate         the whole body is the picture-server prefix
 import urllib.parse
 
 import sites
-from sites import Request, Response, register, text
-from sites import site4, site5, site8, site10
+from sites import Request, Response, redirect, register, text
+from sites import site4, site5, site8, site10, site11, site14
 from sites.group1data import HOSTS
 
 RELAY_HOST = urllib.parse.urlsplit(HOSTS["Relay4"]).hostname
@@ -78,15 +80,16 @@ def site10_relay(req):
 
 
 def site11_relay(req):
-    link = req.query.get("fixurl", "")
-    return text(urllib.parse.urljoin(f"http://{HOSTS['Site11Main']}/", link))
+    return text(site11.resolve(req.query.get("fixurl", "")))
 
 
 def site14_relay(req):
-    if "url" in req.query:
-        return _fetch(_raw_query(req)[len("url="):], req)
-    domain = HOSTS["Site14Domain"]
-    return text(f"<server>http://img1.{domain}/</server><server>http://img2.{domain}/</server>\n")
+    query = _raw_query(req)
+    if query.startswith("url="):
+        return _fetch(query[len("url="):], req)
+    if query == "servers":
+        return text(site14.relay_servers())
+    return redirect(HOSTS["Relay14"] + "?servers")
 
 
 def site16_relay(req):

@@ -7,6 +7,7 @@
 #include "text/codepage.h"
 #include "text/asciicase.h"
 #include "text/gbk.h"
+#include "text/replace.h"
 #include "text/trim.h"
 
 #include <chrono>
@@ -125,6 +126,8 @@ bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, c
         return false;
     }
     ApplyBodyStep(options.bodyStep, body);
+    if (options.doubleQuotes)
+        ReplaceAll(body, "'", "\"");
     return true;
 }
 
@@ -146,6 +149,10 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
         } catch (const HttpError& error) {
             if (client.connected() || fresh)
                 client.disconnect();
+            // A server that refuses at once never lets the client wait, so the window gets its
+            // turn here, and with it the chance to close or stop.
+            if (!fresh)
+                ctx.processMessages();
             if (options.giveUpStatus != 0 && error.status == options.giveUpStatus)
                 return Fetched::GivenUp;
             if (options.afterFailure)
@@ -159,6 +166,8 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
         if (options.accept && !options.accept(client, body))
             continue;
         ApplyBodyStep(options.bodyStep, body);
+        if (options.doubleQuotes)
+            ReplaceAll(body, "'", "\"");
         return Fetched::Answered;
     }
 }
@@ -185,6 +194,22 @@ void LoadPattern(ScraperContext& ctx, std::string_view name, const std::string& 
     Matcher& matcher = ctx.state().SharedMatcher;
     matcher.setExpression(LoadPatternText(name, ctx.state().KeyText), std::string(name));
     matcher.setInput(text);
+}
+
+bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& text)
+{
+    LoadPattern(ctx, name, text);
+    return ctx.state().SharedMatcher.exec();
+}
+
+bool ListGallery(ScraperContext& ctx, std::string_view name, const std::string& page, const std::string& collection)
+{
+    if (!MatchOnce(ctx, name, page))
+        return false;
+    const Matcher& matcher = ctx.state().SharedMatcher;
+    InfoFields(ctx, collection, Gbk("未知"), matcher.match(2));
+    ctx.state().ChapterNames.push_back(Trim(matcher.match(1)));
+    return true;
 }
 
 void CaseInsensitiveMatching(ScraperContext& ctx, bool on)

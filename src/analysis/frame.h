@@ -53,6 +53,8 @@ struct FetchOptions {
     // Empty the body before each request, so an empty answer is seen as one.
     bool emptyBodyFirst = false;
     BodyStep bodyStep = BodyStep::None;
+    // After the body step every "'" becomes '"', as many sites' patterns expect.
+    bool doubleQuotes = false;
     // POST these form fields instead of a GET.
     const HttpClient::FormFields* form = nullptr;
     // Asked after every answer (before the body step); false asks again.
@@ -104,6 +106,14 @@ void FollowRedirects(HttpClient& client, bool on);
 // on the shared matcher. Throws PatternError for an unknown or damaged pattern.
 void LoadPattern(ScraperContext& ctx, std::string_view name, const std::string& text);
 void CaseInsensitiveMatching(ScraperContext& ctx, bool on);
+// Loads pattern `name` on `text` and runs it once; true when it matched, whose groups are then
+// readable. Throws as LoadPattern.
+bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& text);
+
+// The listing of a site whose analysed page is one gallery: pattern `name` on the page gives its
+// name (group 1) and date (group 2); the title panel shows `collection` and the state "未知".
+// False, with nothing listed, when the pattern does not match.
+bool ListGallery(ScraperContext& ctx, std::string_view name, const std::string& page, const std::string& collection);
 
 // Runs `act` for every match of the loaded pattern (act reads the groups).
 void MatchLoop(Matcher& matcher, const std::function<void(Matcher&)>& act);

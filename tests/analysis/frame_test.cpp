@@ -1,6 +1,7 @@
 // The scrapers' shared steps against the sample-site server.
 #include "analysis/frame.h"
 #include "text/errors.h"
+#include "text/gbk.h"
 #include "support/plaincontext.h"
 #include "support/sampleweb.h"
 
@@ -172,6 +173,18 @@ TEST_F(FrameTest, StandardFetchRetriesUntilSuccessAndStopsOnCancel)
     EXPECT_GT(sampleWeb().requests("faults.inkreel.test"), 5) << "form (b) retries at once";
 }
 
+// Form (b) against a host that refuses at once still lets the window close it.
+TEST_F(FrameTest, KeptConnectionRetriesOnARefusingHostStillEndOnClose)
+{
+    sampleWeb().set("down.faults.inkreel.test", "1");
+    ctx.onProcessMessages = [&] {
+        if (ctx.messagePumps >= 3)
+            ctx.shared.CancelFlag = true;
+    };
+    std::string body, url = Faults + "/ok";
+    EXPECT_EQ(frame::FetchRetrying(ctx, url, body, {.connection = frame::Connection::Kept}), frame::Fetched::Cancelled);
+}
+
 // The failure rules a site can give the retrying fetch, and its POST.
 TEST_F(FrameTest, FetchOptionsGiveUpWaitAcceptAndMove)
 {
@@ -250,6 +263,31 @@ TEST_F(FrameTest, SingleFetchFailureKeepsTheBodyAndStepsTheAnswer)
     EXPECT_EQ(gbk, plain) << "both end in GBK";
     ASSERT_TRUE(frame::FetchOnce(ctx, Faults + "/gbk", gbk, {.bodyStep = frame::BodyStep::PlainUtf8}));
     EXPECT_EQ(gbk, "") << "a GBK page is not UTF-8";
+}
+
+// Many sites match their pages with every apostrophe read as a double quote.
+TEST_F(FrameTest, DoubleQuotesAfterTheBodyStepAndOneMatch)
+{
+    std::string plain, quoted;
+    ASSERT_TRUE(frame::FetchOnce(ctx, Faults + "/quotes", plain));
+    ASSERT_TRUE(frame::FetchRetrying(ctx, Faults + "/quotes", quoted, {.doubleQuotes = true}));
+    EXPECT_TRUE(frame::MatchOnce(ctx, "sample.link", plain));
+    EXPECT_EQ(ctx.shared.SharedMatcher.match(1), "/ok");
+    EXPECT_FALSE(frame::MatchOnce(ctx, "sample.link", quoted));
+    EXPECT_NE(quoted.find("href=\"/ok\">it\"s"), std::string::npos);
+}
+
+TEST(FrameSteps, ListGalleryNamesTheOneChapter)
+{
+    PlainContext ctx;
+    const std::string page = Gbk("<h1 class=\"title\"> 秋の写真 </h1> <em>标题=20240601</em>");
+    ASSERT_TRUE(frame::ListGallery(ctx, "sample.title", page, Gbk("图集")));
+    EXPECT_EQ(ctx.titleText, Gbk("图集"));
+    EXPECT_EQ(ctx.infoText, Gbk("未知"));
+    EXPECT_EQ(ctx.updateText, "20240601");
+    EXPECT_EQ(ctx.shared.ChapterNames, TextList{Gbk("秋の写真")});
+    EXPECT_FALSE(frame::ListGallery(ctx, "sample.title", "no gallery", Gbk("图集")));
+    EXPECT_EQ(ctx.shared.ChapterNames.size(), 1u);
 }
 
 TEST_F(FrameTest, RestoreTableHoldsAfterAScraperThatThrows)

@@ -52,8 +52,7 @@ void Site3ListScraper(ScraperContext& ctx, const std::string& address)
     if (!FetchOnce(ctx, address, page, kDecoded))
         return;
 
-    LoadPattern(ctx, "site3.header", page);
-    if (matcher.exec()) {
+    if (MatchOnce(ctx, "site3.header", page)) {
         std::string title = matcher.match(1);
         ReplaceFirst(title, Gbk("漫画"), "");
         ReplaceFirst(title, "<h1>", "");

@@ -36,13 +36,11 @@ void Site4ListScraper(ScraperContext& ctx, const std::string& address)
     std::string title, update;
     twins::ReadCells(ctx, page, kTelecom, kNetcom, [&](const std::string& cell) {
         if (title.empty()) {
-            LoadPattern(ctx, "site4.title", cell);
-            if (matcher.exec())
+            if (MatchOnce(ctx, "site4.title", cell))
                 ctx.setTitle(title = Trim(matcher.match(1)));
         }
         if (update.empty()) {
-            LoadPattern(ctx, "site4.status", cell);
-            if (matcher.exec()) {
+            if (MatchOnce(ctx, "site4.status", cell)) {
                 ctx.setUpdate(update = Trim(matcher.match(2)));
                 ctx.setInfo(Trim(matcher.match(1)));
             }

@@ -37,8 +37,7 @@ PageLayout ReadLayout(ScraperContext& ctx, const std::string& answer)
 {
     PageLayout layout;
     Matcher& matcher = ctx.state().SharedMatcher;
-    LoadPattern(ctx, "site5.state", answer);
-    if (matcher.exec()) {
+    if (MatchOnce(ctx, "site5.state", answer)) {
         layout.separator = matcher.match(1);
         layout.path = GroupNumber(matcher.match(2));
         layout.first = GroupNumber(matcher.match(3));
@@ -67,15 +66,13 @@ bool ReadPicturePage(ScraperContext& ctx, const PageLayout& layout, const std::s
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
     std::string working = page;
-    LoadPattern(ctx, "site5.page1", page);
-    if (matcher.exec()) {
+    if (MatchOnce(ctx, "site5.page1", page)) {
         std::string escaped = matcher.match(1);
         ReplaceAll(escaped, "%u", "");
         working = ">" + Trim(Utf16HexToText(escaped)) + "<";
     }
     ReplaceAll(working, layout.separator, "^");
-    LoadPattern(ctx, "site5.page2", working);
-    if (!matcher.exec())
+    if (!MatchOnce(ctx, "site5.page2", working))
         return false;
 
     const std::string path = matcher.match(layout.path);
@@ -102,8 +99,7 @@ void Site5ListScraper(ScraperContext& ctx, const std::string& address)
     const char* line = ctx.telecomLine() ? "?file=getfilectc" : "?file=getfilecnc";
     if (!FetchOnce(ctx, std::string(hosts::Relay5) + line, answer, {.connection = Connection::Kept}))
         return;
-    LoadPattern(ctx, "site5.server", answer);
-    if (matcher.exec()) {
+    if (MatchOnce(ctx, "site5.server", answer)) {
         state.Site5PictureServer = matcher.match(4);
         state.Site5HostPrefix = matcher.match(5);
     }
@@ -112,11 +108,9 @@ void Site5ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     FetchOnce(ctx, address, page);
     RemoveBold(page);
-    LoadPattern(ctx, "site5.title", page);
-    if (matcher.exec())
+    if (MatchOnce(ctx, "site5.title", page))
         ctx.setTitle(Trim(matcher.match(1)));
-    LoadPattern(ctx, "site5.update", page);
-    if (matcher.exec())
+    if (MatchOnce(ctx, "site5.update", page))
         ctx.setUpdate(Trim(matcher.match(1)));
     ctx.setInfo(Gbk("未知"));
 
@@ -146,8 +140,7 @@ void Site5ListScraper(ScraperContext& ctx, const std::string& address)
     if (!FetchOnce(ctx, first + "/1.htm", reader))
         return;
     RemoveBold(reader);
-    LoadPattern(ctx, "site5.title", reader);
-    if (matcher.exec())
+    if (MatchOnce(ctx, "site5.title", reader))
         ctx.setTitle(Trim(matcher.match(1)));
 }
 

@@ -30,8 +30,7 @@ void Site6ListScraper(ScraperContext& ctx, const std::string& address)
     twins::ReadCells(ctx, page, kTelecom, kNetcom, [&](const std::string& cell) {
         if (!ctx.title().empty())
             return;
-        LoadPattern(ctx, "site6.header", cell);
-        if (matcher.exec())
+        if (MatchOnce(ctx, "site6.header", cell))
             InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
     });
 }

@@ -23,8 +23,7 @@ void ReadCells(ScraperContext& ctx, const std::string& page, const std::string& 
     for (const std::string& cell : SplitText(page, "<td")) {
         ctx.processMessages();
         infoStep(cell);
-        LoadPattern(ctx, chapterPattern, cell);
-        if (!matcher.exec())
+        if (!MatchOnce(ctx, chapterPattern, cell))
             continue;
         state.ChapterUrls.push_back(LinePrefix(ctx, telecom, netcom) + "/display.aspx?id=" + Trim(matcher.match(1)));
         state.ChapterNames.push_back(Trim(matcher.match(2)));
@@ -67,8 +66,7 @@ bool ReadLines(ScraperContext& ctx, const std::string& page, const std::function
         ctx.processMessages();
         if (state.Ending())
             return false;
-        LoadPattern(ctx, "site4.line", line);
-        if (state.SharedMatcher.exec())
+        if (MatchOnce(ctx, "site4.line", line))
             onLine(state.SharedMatcher.match(1));
     }
     return true;

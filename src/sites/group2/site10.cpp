@@ -28,8 +28,7 @@ void Site10ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-    LoadPattern(ctx, "site10.header", page);
-    if (matcher.exec())
+    if (MatchOnce(ctx, "site10.header", page))
         InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
 
     LoadPattern(ctx, "site10.chapter", page);
@@ -62,8 +61,7 @@ void Site10ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress
     PageWalk(ctx, plan, [&](const std::string& body, int) {
         std::string page = body;
         ReplaceAll(page, "'", "\"");
-        LoadPattern(ctx, "site10.page", page);
-        if (!matcher.exec())
+        if (!MatchOnce(ctx, "site10.page", page))
             return PageRead{};
         std::string path = matcher.match(2);
         ReplaceFirst(path, ">", "");

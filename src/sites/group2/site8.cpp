@@ -141,8 +141,7 @@ void Site8ListScraper(ScraperContext& ctx, const std::string& address)
     if (!FetchOnce(ctx, address, page))
         return;
     RemoveQuotes(page);
-    LoadPattern(ctx, "site8.header", page);
-    if (matcher.exec())
+    if (MatchOnce(ctx, "site8.header", page))
         InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
     ReadChapters(ctx, address, page, ".htm");
 

@@ -38,12 +38,10 @@ void Site9ListScraper(ScraperContext& ctx, const std::string& address)
     CaseInsensitiveMatching(ctx, true);
 
     std::string page;
-    if (!FetchOnce(ctx, address, page, {.bodyStep = BodyStep::PlainUtf8}))
+    if (!FetchOnce(ctx, address, page, {.bodyStep = BodyStep::PlainUtf8, .doubleQuotes = true}))
         return;
-    ReplaceAll(page, "'", "\"");
     if (ctx.title().empty()) {
-        LoadPattern(ctx, "site9.title", page);
-        if (matcher.exec())
+        if (MatchOnce(ctx, "site9.title", page))
             InfoFields(ctx, matcher.match(1), "", "", true);
     }
 
@@ -81,8 +79,7 @@ void Site9ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
         url = PageAddress(chapterAddress, current, extension);
     };
     PageWalk(ctx, plan, [&](const std::string& page, int) {
-        LoadPattern(ctx, "site9.page", page);
-        if (!matcher.exec()) {
+        if (!MatchOnce(ctx, "site9.page", page)) {
             SwitchExtension(extension);
             return PageRead{};
         }

@@ -30,8 +30,7 @@ std::string FullYear(const std::string& date)
 void ReadHeader(ScraperContext& ctx, const std::string& page)
 {
     Matcher& matcher = ctx.state().SharedMatcher;
-    LoadPattern(ctx, "site11.header", page);
-    if (!matcher.exec())
+    if (!MatchOnce(ctx, "site11.header", page))
         return;
     std::string serial = Trim(matcher.match(2));
     ReplaceFirst(serial, " ", "");
@@ -47,18 +46,16 @@ void Site11ListScraper(ScraperContext& ctx, const std::string& address)
 
     CaseInsensitiveMatching(ctx, true);
     std::string page;
-    if (!FetchOnce(ctx, address, page, {.bodyStep = BodyStep::PlainUtf8}))
+    if (!FetchOnce(ctx, address, page, {.bodyStep = BodyStep::PlainUtf8, .doubleQuotes = true}))
         return;
     ReplaceAll(page, "&diams;", "");
     ReplaceAll(page, "&#9830;", "");
     ReplaceAll(page, " [", "[");
-    ReplaceAll(page, "'", "\"");
     if (ctx.title().empty())
         ReadHeader(ctx, page);
     ReplaceAll(page, "<span>", "");
 
-    LoadPattern(ctx, "site11.chapterA", page);
-    if (matcher.exec()) {
+    if (MatchOnce(ctx, "site11.chapterA", page)) {
         MatchLoop(matcher, [&](Matcher& m) {
             state.ChapterUrls.push_back(Trim(m.match(1)));
             state.ChapterNames.push_back(Trim(m.match(2)));
@@ -110,8 +107,7 @@ void Site11ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress
     ReplaceAllIgnoringCase(page, ".html", ".htm");
 
     std::string prefix, extension;
-    LoadPattern(ctx, "site11.location", page);
-    if (matcher.exec()) {
+    if (MatchOnce(ctx, "site11.location", page)) {
         prefix = matcher.match(1);
         extension = matcher.match(2);
     }

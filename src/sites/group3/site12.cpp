@@ -22,8 +22,7 @@ void DoubleQuotes(std::string& text)
 void ReadHeader(ScraperContext& ctx, const char* pattern, const std::string& page)
 {
     Matcher& matcher = ctx.state().SharedMatcher;
-    LoadPattern(ctx, pattern, page);
-    if (matcher.exec())
+    if (MatchOnce(ctx, pattern, page))
         InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
 }
 

@@ -22,16 +22,11 @@ void Site13ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, first, page))
         return;
-    LoadPattern(ctx, "site13.address", first);
-    if (!matcher.exec())
+    if (!MatchOnce(ctx, "site13.address", first))
         return;
     state.ChapterUrls.push_back(matcher.match(1));
 
-    LoadPattern(ctx, "site13.gallery", page);
-    if (!matcher.exec())
-        return;
-    InfoFields(ctx, Gbk("太平洋图库"), Gbk("未知"), matcher.match(2));
-    state.ChapterNames.push_back(Trim(matcher.match(1)));
+    ListGallery(ctx, "site13.gallery", page, Gbk("太平洋图库"));
 }
 
 void Site13ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
@@ -54,8 +49,7 @@ void Site13ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress
     PageWalk(ctx, plan, [&](const std::string& body, int) {
         std::string page = body;
         ReplaceAll(page, "_thumb", "");
-        LoadPattern(ctx, "site13.page", page);
-        if (!matcher.exec())
+        if (!MatchOnce(ctx, "site13.page", page))
             return PageRead{};
         state.PageLinks.push_back(matcher.match(1));
         return PageRead{.read = true, .count = GroupNumber(matcher.match(2))};

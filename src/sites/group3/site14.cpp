@@ -58,8 +58,7 @@ void Site14ListScraper(ScraperContext& ctx, const std::string& address)
     if (state.PictureServers.empty())
         return;
 
-    LoadPattern(ctx, "site14.header", page);
-    if (matcher.exec())
+    if (MatchOnce(ctx, "site14.header", page))
         InfoFields(ctx, ShortTitle(matcher.match(1)), matcher.match(2), matcher.match(3));
     ReplaceAll(page, "&p=1", "");
     ReplaceAll(page, "&v=1", "");
@@ -85,8 +84,7 @@ void Site14ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress
     CaseInsensitiveMatching(ctx, true);
     std::string address = chapterAddress;
     int server = 0;
-    LoadPattern(ctx, "site14.address", chapterAddress);
-    if (matcher.exec()) {
+    if (MatchOnce(ctx, "site14.address", chapterAddress)) {
         address = matcher.match(1);
         server = GroupNumber(matcher.match(2));
     }

@@ -12,8 +12,7 @@ void ReadIndex(ScraperContext& ctx, const std::string& page, std::string_view he
 {
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
-    LoadPattern(ctx, header, page);
-    if (matcher.exec())
+    if (MatchOnce(ctx, header, page))
         InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
 
     // The sites list their chapters newest first already.
@@ -29,8 +28,7 @@ PageRead ReadPage(ScraperContext& ctx, const std::string& body, std::string_view
                   const std::function<void(const std::string& link)>& onLink)
 {
     Matcher& matcher = ctx.state().SharedMatcher;
-    LoadPattern(ctx, pattern, body);
-    if (!matcher.exec())
+    if (!MatchOnce(ctx, pattern, body))
         return {};
     onLink(matcher.match(1));
     const std::string count = matcher.match(2);

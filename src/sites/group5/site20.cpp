@@ -31,8 +31,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
         return;
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
-    LoadPattern(ctx, "site20.title", page);
-    if (matcher.exec())
+    if (MatchOnce(ctx, "site20.title", page))
         InfoFields(ctx, Title(matcher), Gbk("未知"), Gbk("未知"));
 
     LoadPattern(ctx, "site20.volume", page);
@@ -57,8 +56,7 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     plan.progress = WalkPlan::Progress::Halves;
     PageWalk(ctx, plan, [&](const std::string& body, int) {
         Matcher& matcher = state.SharedMatcher;
-        LoadPattern(ctx, "site20.page", body);
-        if (!matcher.exec())
+        if (!MatchOnce(ctx, "site20.page", body))
             return PageRead{};
         state.PageLinks.push_back(matcher.match(2));
         // The last page of an odd count shows one picture.

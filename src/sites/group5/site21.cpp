@@ -22,8 +22,7 @@ PageRead ReadGalleryPage(ScraperContext& ctx, const std::string& body)
     Matcher& matcher = state.SharedMatcher;
     std::string page = body;
     ReplaceAll(page, "/small", "/");
-    LoadPattern(ctx, "site21.page", page);
-    if (!matcher.exec())
+    if (!MatchOnce(ctx, "site21.page", page))
         return {};
     std::string link = matcher.match(2);
     const size_t scheme = GbkFind(link, "tp://");
@@ -42,18 +41,13 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     if (!FetchOnce(ctx, address, page))
         return;
 
-    LoadPattern(ctx, "site21.address", address);
-    if (!matcher.exec())
+    if (!MatchOnce(ctx, "site21.address", address))
         return;
     state.ChapterUrls.push_back(matcher.match(1));
 
     // Without its name the gallery is not listed, and the address reads as a wrong one.
     ReplaceAllIgnoringCase(page, "&nbsp;", " ");
-    LoadPattern(ctx, "site21.gallery", page);
-    if (!matcher.exec())
-        return;
-    InfoFields(ctx, Gbk("动漫FANS"), Gbk("未知"), matcher.match(2));
-    state.ChapterNames.push_back(Trim(matcher.match(1)));
+    ListGallery(ctx, "site21.gallery", page, Gbk("动漫FANS"));
 }
 
 void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)

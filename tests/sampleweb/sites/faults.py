@@ -98,6 +98,12 @@ def cookie(req):
     return Response(body="<html><body>cookies set</body></html>", headers=headers)
 
 
+@site.route(r"/quotes")
+def quotes(req):
+    """A page quoting its attributes with apostrophes."""
+    return Response(body="<html><body><a href='/ok'>it's</a></body></html>")
+
+
 @site.route(r"/gbk")
 def gbk(req):
     return Response(body=CHINESE, charset="gbk")

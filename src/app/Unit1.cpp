@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "controlfactory.h"
+#include "delivery/aria2bridge.h"
 #include "flatwidgets.h"
 #include "platform/passwordkeeper.h"
 #include "platform/secretstore.h"
@@ -205,9 +206,10 @@ void TMain::assignCursors()
         w->setCursor(link);
     for (QWidget* w : std::initializer_list<QWidget*>{table, scan, mklst, copybtn, gotofg, gotoxl, autodown, join, del,
                                                        modlstpatch, AutoCheckall, renameset, cncset, ctcset, lstmode1,
-                                                       lstmode2, Proxy_set, Skipdown})
+                                                       lstmode2, Proxy_set, Skipdown, aria2_test})
         w->setCursor(precision);
-    for (QWidget* w : std::initializer_list<QWidget*>{url, uid, upwd, ErrorMax, Proxy_server, Proxy_port})
+    for (QWidget* w : std::initializer_list<QWidget*>{url, uid, upwd, ErrorMax, Proxy_server, Proxy_port, aria2_rpc,
+                                                       aria2_secret})
         w->setCursor(text);
 }
 

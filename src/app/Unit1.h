@@ -5,6 +5,7 @@
 #include "delivery/downloadworker.h"
 #include "favorites/bookmarkstore.h"
 #include "analysis/sharedstate.h"
+#include "platform/aria2rpc.h"
 #include "platform/httpclient.h"
 #include "settings/applysettings.h"
 #include "settings/datafolder.h"
@@ -37,6 +38,7 @@ class TitleBar;
 class VersionCheck;
 class PasswordKeeper;
 class SecretStore;
+class Aria2Bridge;
 
 class TMain : public QWidget, public MainView, private DownloadListener {
     Q_OBJECT
@@ -55,7 +57,7 @@ public:
     // Client heights of the window.
     static constexpr int FoldedHeight = 75;
     static constexpr int AddressRowHeight = 122;
-    static constexpr int SettingsHeight = 246;
+    static constexpr int SettingsHeight = 308;
     static constexpr int ListHeight = 338;
 
     // ScraperContext, with the widgets of the main tab. Texts are GBK.
@@ -171,6 +173,9 @@ public slots:
     void uidEnter();
     void uidExit();
     void uidChange();
+    // The "测试连接" button: asks aria2 for its version at the RPC address and shows the answer
+    // (or why there was none) beside the button.
+    void aria2_testClick();
     void trycn1MinimizeApp();
     void trycn1RestoreApp();
     void trycn1LButtonUp();
@@ -192,6 +197,9 @@ private:
     void assignCursors();
     void applyLook();
     void connectHandlers();
+
+    // aria2 as the settings tab names it, for the test button and the download-manager buttons.
+    Aria2Endpoint aria2Endpoint();
 
     // Start-up and shutdown.
     void FormCreate();
@@ -290,6 +298,11 @@ public:
     QCheckBox* Proxy_set = nullptr;
     QLineEdit* Proxy_server = nullptr;
     QLineEdit* Proxy_port = nullptr;
+    QGroupBox* aria2 = nullptr;
+    QLineEdit* aria2_rpc = nullptr;
+    QLineEdit* aria2_secret = nullptr;
+    QPushButton* aria2_test = nullptr;
+    QLabel* aria2_answer = nullptr;
 
     QWidget* FlatPanel1 = nullptr;
     QProgressBar* fltg = nullptr;
@@ -307,6 +320,11 @@ private:
     SettingsPaths m_paths;
     std::unique_ptr<SecretStore> m_secrets;
     std::unique_ptr<PasswordKeeper> m_keeper;
+    std::unique_ptr<PasswordKeeper> m_rpcKeeper;
+    // Hands the download-manager buttons' links to aria2 while the window lives.
+    std::unique_ptr<Aria2Bridge> m_aria2;
+    // Why the last hand-off failed: the tool tip of the next status shown.
+    QString m_statusTip;
     SharedState m_state;
     // The height to restore when the folded window opens again.
     int m_savedHeight = 0;

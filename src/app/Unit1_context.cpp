@@ -66,5 +66,8 @@ void TMain::setStatus(const QString& text, StatusColour colour)
     };
     status->setStyleSheet(QString::fromLatin1(looks[static_cast<int>(colour)]));
     status->setText(text);
+    // A failure's reason belongs to the status that reports it, and to no later one.
+    status->setToolTip(m_statusTip);
+    m_statusTip.clear();
 }
 

@@ -4,10 +4,13 @@
 #include "controlfactory.h"
 #include "flatwidgets.h"
 #include "gbktext.h"
+#include "platform/passwordkeeper.h"
 #include "settings/applysettings.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
 #include <QRadioButton>
@@ -85,6 +88,16 @@ void TMain::buildSettingsTab()
     for (QLineEdit* box : {uid, upwd})
         box->installEventFilter(this);
 
+    aria2 = group(set_panel, "aria2", QStringLiteral("aria2"), 5, 154, 398, 58);
+    label(aria2, QStringLiteral("RPC地址"), 8, 15, 44, 19);
+    aria2_rpc = make<QLineEdit>(aria2, "aria2_rpc", 52, 15, 250, 19);
+    aria2_test = button(aria2, "aria2_test", QStringLiteral("测试连接"), 306, 15, 86, 19);
+    label(aria2, QStringLiteral("密钥"), 8, 36, 44, 19);
+    aria2_secret = make<QLineEdit>(aria2, "aria2_secret", 52, 36, 130, 19);
+    aria2_secret->setEchoMode(QLineEdit::Password);
+    aria2_answer = make<QLabel>(aria2, "aria2_answer", 188, 36, 204, 19);
+    connect(aria2_test, &QPushButton::clicked, this, [this] { runCommand([this] { aria2_testClick(); }); });
+
     set_panel->hide();
 }
 
@@ -103,6 +116,8 @@ Settings TMain::settingsFromControls() const
     s.Proxy_set = Proxy_set->isChecked();
     s.Proxy_server = qtToGbk(Proxy_server->text());
     s.Proxy_port = qtToGbk(Proxy_port->text());
+    s.aria2_rpc = qtToGbk(aria2_rpc->text());
+    s.aria2_secret = qtToGbk(aria2_secret->text());
     return s;
 }
 
@@ -124,17 +139,20 @@ void TMain::settingsToControls(const Settings& s)
     Proxy_set->setChecked(s.Proxy_set);
     Proxy_server->setText(gbkToQt(s.Proxy_server));
     Proxy_port->setText(gbkToQt(s.Proxy_port));
+    aria2_rpc->setText(gbkToQt(s.aria2_rpc));
+    aria2_secret->setText(gbkToQt(s.aria2_secret));
     Proxy_setClick();
 }
 
 void TMain::ApplySettings()
 {
     Settings settings = settingsFromControls();
-    const ProxySetting proxy = ::ApplySettings(settings, m_paths.dataFolder, *m_keeper);
+    const ProxySetting proxy = ::ApplySettings(settings, m_paths.dataFolder, *m_keeper, m_rpcKeeper.get());
     // The clean-up and the port normalisation show in the boxes.
     uid->setText(gbkToQt(settings.uid));
     upwd->setText(gbkToQt(settings.upwd));
     Proxy_port->setText(gbkToQt(settings.Proxy_port));
+    aria2_rpc->setText(gbkToQt(settings.aria2_rpc));
     setProxy(proxy);
 }
 
@@ -193,4 +211,38 @@ void TMain::uidChange()
         box->style()->unpolish(box);
         box->style()->polish(box);
     }
+}
+
+Aria2Endpoint TMain::aria2Endpoint()
+{
+    Aria2Endpoint endpoint;
+    endpoint.address = aria2_rpc->text().trimmed().toStdString();
+    endpoint.secret = aria2_secret->text().toStdString();
+    // The window stays alive while aria2 is asked; closing it ends the wait.
+    endpoint.pump = [this] {
+        QCoreApplication::processEvents();
+        if (m_closed)
+            throw Aria2Error("the window is closing");
+    };
+    return endpoint;
+}
+
+void TMain::aria2_testClick()
+{
+    aria2_test->setEnabled(false);
+    aria2_answer->setText(QStringLiteral("正在连接…"));
+    aria2_answer->setToolTip(QString());
+    QString text;
+    QString reason;
+    try {
+        text = QStringLiteral("aria2 ") + QString::fromStdString(aria2::GetVersion(aria2Endpoint()));
+    } catch (const Aria2Error& error) {
+        reason = QString::fromStdString(error.what());
+        text = QStringLiteral("连接失败: ") + reason;
+    }
+    aria2_test->setEnabled(true);
+    aria2_answer->setStyleSheet(reason.isEmpty() ? QStringLiteral("color: rgb(34, 136, 204);")
+                                                 : QStringLiteral("color: rgb(221, 0, 0);"));
+    aria2_answer->setText(aria2_answer->fontMetrics().elidedText(text, Qt::ElideRight, aria2_answer->width()));
+    aria2_answer->setToolTip(reason.isEmpty() ? text : reason);
 }

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "analysis/hosts.h"
+#include "delivery/aria2bridge.h"
 #include "flatwidgets.h"
 #include "gbktext.h"
 #include "platform/passwordkeeper.h"
@@ -80,7 +81,8 @@ void TMain::FormCreate()
     m_paths = StandardSettingsPaths();
     m_secrets = std::make_unique<SecretStore>();
     m_keeper = std::make_unique<PasswordKeeper>(m_secrets.get());
-    const SettingsStartup start = RunSettingsStartup(m_paths, *m_keeper);
+    m_rpcKeeper = std::make_unique<PasswordKeeper>(m_secrets.get(), SecretKind::Aria2Rpc);
+    const SettingsStartup start = RunSettingsStartup(m_paths, *m_keeper, m_rpcKeeper.get());
     settingsToControls(start.settings);
     setProxy(start.proxy);
     if (start.firstRun) {
@@ -89,6 +91,10 @@ void TMain::FormCreate()
     }
     if (!start.error.empty())
         reportError(errorText(start.error.c_str()));
+
+    // The download-manager buttons reach aria2; a refusal's reason becomes the status line's tip.
+    m_aria2 = std::make_unique<Aria2Bridge>(AutomationRegistry::system(), *this, [this] { return aria2Endpoint(); },
+                                            [this](const std::string& reason) { m_statusTip = errorText(reason.c_str()); });
 
     // Started once the proxy is known, so the check goes the way the user's settings say.
     startVersionCheck();

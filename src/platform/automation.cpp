@@ -52,16 +52,25 @@ AutomationRegistry& AutomationRegistry::system()
     return registry;
 }
 
-void AutomationRegistry::add(const std::string& progId, AutomationFactory factory)
+std::uint64_t AutomationRegistry::add(const std::string& progId, AutomationFactory factory)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_factories[Key(progId)] = std::move(factory);
+    m_factories[Key(progId)] = {++m_lastRegistration, std::move(factory)};
+    return m_lastRegistration;
 }
 
 void AutomationRegistry::remove(const std::string& progId)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_factories.erase(Key(progId));
+}
+
+void AutomationRegistry::remove(const std::string& progId, std::uint64_t registration)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = m_factories.find(Key(progId));
+    if (found != m_factories.end() && found->second.registration == registration)
+        m_factories.erase(found);
 }
 
 std::unique_ptr<AutomationServer> AutomationRegistry::create(const std::string& progId) const
@@ -71,7 +80,7 @@ std::unique_ptr<AutomationServer> AutomationRegistry::create(const std::string& 
         std::lock_guard<std::mutex> guard(m_lock);
         const auto found = m_factories.find(Key(progId));
         if (found != m_factories.end())
-            factory = found->second;
+            factory = found->second.factory;
     }
     const std::string action = "Cannot create automation object \"" + progId + "\"";
     if (!factory)

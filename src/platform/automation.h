@@ -51,16 +51,25 @@ class AutomationRegistry {
 public:
     static AutomationRegistry& system();
 
-    // Registers (or replaces) the factory of a ProgID.
-    void add(const std::string& progId, AutomationFactory factory);
+    // Registers (or replaces) the factory of a ProgID; returns a number that names this
+    // registration for remove().
+    std::uint64_t add(const std::string& progId, AutomationFactory factory);
     void remove(const std::string& progId);
+    // Removes the ProgID only while `registration` (a result of add) still holds it, so an owner
+    // that goes never takes away the server a later owner put in its place.
+    void remove(const std::string& progId, std::uint64_t registration);
     // A new object of the ProgID. Throws AutomationError when none is registered or the factory
     // fails.
     std::unique_ptr<AutomationServer> create(const std::string& progId) const;
 
 private:
+    struct Entry {
+        std::uint64_t registration = 0;
+        AutomationFactory factory;
+    };
     mutable std::mutex m_lock;
-    std::map<std::string, AutomationFactory> m_factories;
+    std::map<std::string, Entry> m_factories;
+    std::uint64_t m_lastRegistration = 0;
 };
 
 // An object created by ProgID, released when this goes out of scope.

@@ -91,6 +91,12 @@ std::string formEncode(std::string_view text)
 } // namespace
 
 struct HttpClient::Impl {
+    // The body of a POST and its Content-Type.
+    struct PostData {
+        std::string type;
+        std::string data;
+    };
+
     // What one running request collects; the curl callbacks see only this.
     struct Transfer {
         Impl* impl = nullptr;
@@ -270,7 +276,7 @@ struct HttpClient::Impl {
         return length;
     }
 
-    curl_slist* requestHeaders(bool post) const
+    curl_slist* requestHeaders(const PostData* post) const
     {
         std::vector<std::string> lines;
         if (!userAgent.empty())
@@ -280,7 +286,7 @@ struct HttpClient::Impl {
         if (!referer.empty())
             lines.push_back("Referer: " + referer);
         if (post)
-            lines.push_back("Content-Type: application/x-www-form-urlencoded");
+            lines.push_back("Content-Type: " + post->type);
         else if (!contentType.empty())
             lines.push_back("Content-Type: " + contentType);
         if (!connection.empty())
@@ -304,7 +310,7 @@ struct HttpClient::Impl {
         return list;
     }
 
-    void configure(const std::string& url, Transfer& t, const std::string* postBody, curl_slist* list)
+    void configure(const std::string& url, Transfer& t, const PostData* post, curl_slist* list)
     {
         curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -325,10 +331,10 @@ struct HttpClient::Impl {
         curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxyPort));
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
         curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        if (postBody) {
+        if (post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(postBody->size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, postBody->c_str());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post->data.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, post->data.c_str());
         } else {
             curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
@@ -387,7 +393,7 @@ struct HttpClient::Impl {
     }
 
     // One request; the 2xx body goes to t.sink, up to t.cap. Throws HttpError on failure.
-    void request(const std::string& method, const std::string& url, const std::string* postBody, Transfer& t)
+    void request(const std::string& method, const std::string& url, const PostData* post, Transfer& t)
     {
         const std::string action = method + " " + url;
         if (!multi || !easy)
@@ -400,9 +406,9 @@ struct HttpClient::Impl {
         t.crawl = LowSpeedWatch(lowSpeedBytesPerSecond, lowSpeedTime);
         t.lastByte = Clock::now();
         errorText[0] = '\0';
-        std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(requestHeaders(postBody != nullptr),
+        std::unique_ptr<curl_slist, void (*)(curl_slist*)> list(requestHeaders(post),
                                                                  curl_slist_free_all);
-        configure(url, t, postBody, list.get());
+        configure(url, t, post, list.get());
         abort.store(false);
         busy = true;
         CURLcode result = CURLE_OK;
@@ -450,7 +456,7 @@ struct HttpClient::Impl {
 
     // A request whose body is gathered in memory: the caller's body takes whatever arrived, a part
     // broken off midway included, and stays as it was when nothing arrived or the body was refused.
-    void gather(const std::string& method, const std::string& url, const std::string* postBody, std::string& body)
+    void gather(const std::string& method, const std::string& url, const PostData* post, std::string& body)
     {
         std::string received;
         const std::function<void(std::string_view)> sink = [&](std::string_view data) { received.append(data); };
@@ -458,7 +464,7 @@ struct HttpClient::Impl {
         t.sink = &sink;
         t.cap = bodyCap;
         try {
-            request(method, url, postBody, t);
+            request(method, url, post, t);
         } catch (...) {
             if (!received.empty() && !t.refused)
                 body = std::move(received);
@@ -559,7 +565,15 @@ void HttpClient::post(const std::string& url, const FormFields& fields, std::str
             form += '&';
         form += formEncode(name) + "=" + formEncode(value);
     }
-    m_impl->gather("POST", url, &form, body);
+    const Impl::PostData post{"application/x-www-form-urlencoded", std::move(form)};
+    m_impl->gather("POST", url, &post, body);
+}
+
+void HttpClient::postData(const std::string& url, const std::string& contentType, const std::string& data,
+                          std::string& body)
+{
+    const Impl::PostData post{withoutLineBreaks(contentType), data};
+    m_impl->gather("POST", url, &post, body);
 }
 
 int HttpClient::lastStatus() const { return m_impl->status; }

@@ -96,6 +96,10 @@ public:
     // and values are form-encoded (letters, digits and "*-._" kept, space as "+", others "%XX").
     // The body follows the rules of get().
     void post(const std::string& url, const FormFields& fields, std::string& body);
+    // POST of `data` as it stands, sent as `contentType` (a JSON-RPC call, for one). The body
+    // follows the rules of get().
+    void postData(const std::string& url, const std::string& contentType, const std::string& data,
+                  std::string& body);
 
     // Status of the last response; -1 before any response.
     int lastStatus() const;

@@ -4,7 +4,7 @@
 #include "text/codepage.h"
 #include "platform/secretstore.h"
 
-PasswordKeeper::PasswordKeeper(SecretStore* store) : m_store(store) {}
+PasswordKeeper::PasswordKeeper(SecretStore* store, SecretKind kind) : m_store(store), m_kind(kind) {}
 
 bool PasswordKeeper::set(const std::string& uid, const std::string& password)
 {
@@ -16,8 +16,8 @@ bool PasswordKeeper::set(const std::string& uid, const std::string& password)
     if (uid.empty() || !m_store || !m_store->available())
         return false;
     const std::string name = codepage::GbkToUtf8(uid);
-    bool kept = password.empty() ? m_store->clear(name)
-                                 : m_store->store(name, codepage::GbkToUtf8(password));
+    bool kept = password.empty() ? m_store->clear(name, m_kind)
+                                 : m_store->store(name, codepage::GbkToUtf8(password), m_kind);
     if (kept)
         m_inStore.insert(uid);
     return kept;
@@ -29,7 +29,7 @@ std::string PasswordKeeper::get(const std::string& uid)
         return known->second;
     if (uid.empty() || !m_store || !m_store->available())
         return "";
-    std::optional<std::string> stored = m_store->lookup(codepage::GbkToUtf8(uid));
+    std::optional<std::string> stored = m_store->lookup(codepage::GbkToUtf8(uid), m_kind);
     if (!m_store->available())
         return "";
     std::string password = stored ? codepage::Utf8ToGbk(*stored) : "";

@@ -10,16 +10,28 @@
 
 namespace {
 
-const SecretSchema* LoginSchema()
+SecretSchema MakeSchema(const char* name, const char* attribute)
 {
-    static const SecretSchema schema = [] {
-        SecretSchema s{};
-        s.name = "test.inkreel.Login";
-        s.flags = SECRET_SCHEMA_NONE;
-        s.attributes[0] = {"uid", SECRET_SCHEMA_ATTRIBUTE_STRING};
-        return s;
-    }();
-    return &schema;
+    SecretSchema s{};
+    s.name = name;
+    s.flags = SECRET_SCHEMA_NONE;
+    s.attributes[0] = {attribute, SECRET_SCHEMA_ATTRIBUTE_STRING};
+    return s;
+}
+
+struct Kind {
+    const SecretSchema* schema;
+    const char* attribute;
+    const char* label; // what the desktop's keyring manager shows
+};
+
+Kind KindOf(SecretKind kind)
+{
+    static const SecretSchema login = MakeSchema("test.inkreel.Login", "uid");
+    static const SecretSchema rpc = MakeSchema("test.inkreel.Aria2Rpc", "address");
+    if (kind == SecretKind::Aria2Rpc)
+        return {&rpc, "address", "Inkreel aria2 RPC secret"};
+    return {&login, "uid", "Inkreel site login"};
 }
 
 // Shared by the waiting call and libsecret's callback: a call abandoned at its deadline may still
@@ -116,16 +128,17 @@ void SecretStore::fail(const std::string& why)
     m_lastError = why;
 }
 
-bool SecretStore::store(const std::string& uid, const std::string& password)
+bool SecretStore::store(const std::string& uid, const std::string& password, SecretKind kind)
 {
     if (!m_available)
         return false;
+    const Kind k = KindOf(kind);
     gboolean stored = FALSE;
     std::string error;
     bool ok = RunWithDeadline(
         [&](GCancellable* c, GAsyncReadyCallback cb, gpointer data) {
-            secret_password_store(LoginSchema(), SECRET_COLLECTION_DEFAULT, "Inkreel site login",
-                                  password.c_str(), c, cb, data, "uid", uid.c_str(), nullptr);
+            secret_password_store(k.schema, SECRET_COLLECTION_DEFAULT, k.label, password.c_str(), c, cb, data,
+                                  k.attribute, uid.c_str(), nullptr);
         },
         [&](GAsyncResult* result, GError** e) { stored = secret_password_store_finish(result, e); },
         static_cast<guint>(m_deadline.count()), error);
@@ -136,15 +149,16 @@ bool SecretStore::store(const std::string& uid, const std::string& password)
     return true;
 }
 
-std::optional<std::string> SecretStore::lookup(const std::string& uid)
+std::optional<std::string> SecretStore::lookup(const std::string& uid, SecretKind kind)
 {
     if (!m_available)
         return std::nullopt;
+    const Kind k = KindOf(kind);
     gchar* found = nullptr;
     std::string error;
     bool ok = RunWithDeadline(
         [&](GCancellable* c, GAsyncReadyCallback cb, gpointer data) {
-            secret_password_lookup(LoginSchema(), c, cb, data, "uid", uid.c_str(), nullptr);
+            secret_password_lookup(k.schema, c, cb, data, k.attribute, uid.c_str(), nullptr);
         },
         [&](GAsyncResult* result, GError** e) { found = secret_password_lookup_finish(result, e); },
         static_cast<guint>(m_deadline.count()), error);
@@ -159,14 +173,15 @@ std::optional<std::string> SecretStore::lookup(const std::string& uid)
     return password;
 }
 
-bool SecretStore::clear(const std::string& uid)
+bool SecretStore::clear(const std::string& uid, SecretKind kind)
 {
     if (!m_available)
         return false;
+    const Kind k = KindOf(kind);
     std::string error;
     bool ok = RunWithDeadline(
         [&](GCancellable* c, GAsyncReadyCallback cb, gpointer data) {
-            secret_password_clear(LoginSchema(), c, cb, data, "uid", uid.c_str(), nullptr);
+            secret_password_clear(k.schema, c, cb, data, k.attribute, uid.c_str(), nullptr);
         },
         // FALSE without an error only means nothing was stored.
         [&](GAsyncResult* result, GError** e) { secret_password_clear_finish(result, e); },

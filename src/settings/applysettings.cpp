@@ -39,11 +39,15 @@ ProxySetting ProxyFor(const Settings& settings)
     return proxy;
 }
 
-ProxySetting ApplySettings(Settings& settings, const std::string& dataFolder, PasswordKeeper& keeper)
+ProxySetting ApplySettings(Settings& settings, const std::string& dataFolder, PasswordKeeper& keeper,
+                           PasswordKeeper* rpcSecrets)
 {
     CleanLogin(settings);
-    // Before the file, so a settings file that cannot be written does not lose the password too.
+    settings.aria2_rpc = Trim(settings.aria2_rpc);
+    // Before the file, so a settings file that cannot be written does not lose the secrets too.
     keeper.set(settings.uid, settings.upwd);
+    if (rpcSecrets)
+        rpcSecrets->set(settings.aria2_rpc, settings.aria2_secret);
     SaveSettings(dataFolder, settings);
     return ProxyFor(settings);
 }

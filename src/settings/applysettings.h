@@ -23,7 +23,9 @@ void CleanLogin(Settings& settings);
 // and the number in the port text, or the conversion error when it holds none. Never throws.
 ProxySetting ProxyFor(const Settings& settings);
 
-// CleanLogin, then the password goes to the keeper (secret store or session) and the settings to
-// the file (SaveSettings), and the proxy to set on the page client (which the downloader copies) is returned.
-// Throws FileError when the settings file cannot be written.
-ProxySetting ApplySettings(Settings& settings, const std::string& dataFolder, PasswordKeeper& keeper);
+// CleanLogin and the RPC address trimmed, then the password goes to the keeper (secret store or
+// session), the aria2 secret to `rpcSecrets` under that address (when given), and the settings to
+// the file (SaveSettings), and the proxy to set on the page client (which the downloader copies)
+// is returned. Throws FileError when the settings file cannot be written.
+ProxySetting ApplySettings(Settings& settings, const std::string& dataFolder, PasswordKeeper& keeper,
+                           PasswordKeeper* rpcSecrets = nullptr);

@@ -1,6 +1,8 @@
 // The user's settings as values, and the settings file they are loaded from and saved to.
 #pragma once
 
+#include "platform/aria2rpc.h"
+
 #include <string>
 
 // One field per key of the settings file; the window copies them to and from its controls.
@@ -18,4 +20,6 @@ struct Settings {
     bool Proxy_set = false;
     std::string Proxy_server;
     std::string Proxy_port = "8080";
+    std::string aria2_rpc = kAria2DefaultAddress; // aria2's JSON-RPC address
+    std::string aria2_secret;    // never written to the file: it lives in the secret store
 };

@@ -6,6 +6,7 @@
 #include "platform/passwordkeeper.h"
 #include "settings/datafolder.h"
 #include "settings/settingsstore.h"
+#include "text/trim.h"
 
 #include <filesystem>
 #include <system_error>
@@ -62,7 +63,7 @@ SettingsPaths StandardSettingsPaths()
     return {DataFolder(), ConfPath(), LegacySettingsPath(), DefaultSaveFolder()};
 }
 
-SettingsStartup RunSettingsStartup(const SettingsPaths& paths, PasswordKeeper& keeper)
+SettingsStartup RunSettingsStartup(const SettingsPaths& paths, PasswordKeeper& keeper, PasswordKeeper* rpcSecrets)
 {
     SettingsStartup result;
     result.settings = Defaults(paths);
@@ -79,6 +80,8 @@ SettingsStartup RunSettingsStartup(const SettingsPaths& paths, PasswordKeeper& k
             MoveLegacyPassword(paths, result, legacy, keeper);
         else
             result.settings.upwd = keeper.get(result.settings.uid);
+        if (rpcSecrets)
+            result.settings.aria2_secret = rpcSecrets->get(Trim(result.settings.aria2_rpc));
 
         result.proxy = ProxyFor(result.settings);
         if (!result.proxy.error.empty()) {

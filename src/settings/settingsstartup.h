@@ -50,6 +50,8 @@ struct SettingsStartup {
 
 // Runs the settings steps of start-up in order: create the data folder, move the legacy settings
 // file in (never over an existing one), detect the first run, load the settings (and the password
-// from the keeper), work out the proxy, reset a vanished save folder. Never throws: failures come
-// back in `error` as described above.
-SettingsStartup RunSettingsStartup(const SettingsPaths& paths, PasswordKeeper& keeper);
+// from the keeper, and the aria2 secret of the RPC address from `rpcSecrets` when given), work out
+// the proxy, reset a vanished save folder. Never throws: failures come back in `error` as
+// described above.
+SettingsStartup RunSettingsStartup(const SettingsPaths& paths, PasswordKeeper& keeper,
+                                   PasswordKeeper* rpcSecrets = nullptr);

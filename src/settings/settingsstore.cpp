@@ -77,6 +77,7 @@ Settings LoadSettings(const std::string& confPath, const std::string& defaultSav
     s.Proxy_set = ReadBool(file, "Proxy_set", "on", false);
     s.Proxy_server = file.readString("Proxy_set", "server");
     s.Proxy_port = file.readString("Proxy_set", "port", kDefaultPort);
+    s.aria2_rpc = file.readString("aria2", "rpc", kAria2DefaultAddress);
     return s;
 }
 
@@ -103,5 +104,6 @@ void SaveSettings(const std::string& dataFolder, Settings& s)
         {"Proxy_set", "on", BoolText(s.Proxy_set)},
         {"Proxy_set", "server", Trim(s.Proxy_server)},
         {"Proxy_set", "port", Trim(s.Proxy_port)},
+        {"aria2", "rpc", Trim(s.aria2_rpc)},
     });
 }

@@ -15,7 +15,8 @@ std::string SettingsFilePath(const std::string& dataFolder);
 // the retry count is held within 5 to 99. `defaultSaveFolder` is a file-system path (UTF-8); the
 // struct holds it as program text. The password is never read into the struct: a plain "upwd"
 // left by an older version is handed out through `legacyPassword` (empty when none) so the
-// caller can move it to the secret store. Never throws for a missing or unreadable file.
+// caller can move it to the secret store. The aria2 RPC secret is never in the file either.
+// Never throws for a missing or unreadable file.
 Settings LoadSettings(const std::string& confPath, const std::string& defaultSaveFolder,
                       std::string* legacyPassword = nullptr);
 

@@ -46,6 +46,27 @@ TEST_F(SecretStoreKeyring, StoresLooksUpReplacesAndClears)
     EXPECT_TRUE(store.available());
 }
 
+TEST_F(SecretStoreKeyring, LoginPasswordAndRpcSecretOfTheSameKeyAreApart)
+{
+    SecretStore store;
+    ASSERT_TRUE(store.store("shared-key", "login-pw")) << store.lastError();
+    ASSERT_TRUE(store.store("shared-key", "rpc-secret", SecretKind::Aria2Rpc)) << store.lastError();
+    EXPECT_EQ(store.lookup("shared-key"), "login-pw");
+    EXPECT_EQ(store.lookup("shared-key", SecretKind::Aria2Rpc), "rpc-secret");
+    EXPECT_TRUE(store.clear("shared-key", SecretKind::Aria2Rpc));
+    EXPECT_EQ(store.lookup("shared-key", SecretKind::Aria2Rpc), std::nullopt);
+    EXPECT_EQ(store.lookup("shared-key"), "login-pw");
+    {
+        PasswordKeeper rpcSecrets(&store, SecretKind::Aria2Rpc);
+        EXPECT_TRUE(rpcSecrets.set("http://127.0.0.1:6800/jsonrpc", "t0ken"));
+    }
+    PasswordKeeper rpcSecrets(&store, SecretKind::Aria2Rpc);
+    EXPECT_EQ(rpcSecrets.get("http://127.0.0.1:6800/jsonrpc"), "t0ken");
+    EXPECT_EQ(PasswordKeeper(&store).get("http://127.0.0.1:6800/jsonrpc"), "");
+    store.clear("shared-key");
+    rpcSecrets.set("http://127.0.0.1:6800/jsonrpc", "");
+}
+
 TEST_F(SecretStoreKeyring, KeeperFindsThePasswordInTheNextSession)
 {
     const std::string gbkPassword = "pw \xD5\xC5\xC8\xFD";

@@ -115,13 +115,19 @@ TEST_F(SettingsStartupTest, DataFolderThatCannotBeCreatedIsReportedAndTheWindowS
     EXPECT_EQ(s.proxy.host, "");
 }
 
-TEST_F(SettingsStartupTest, PasswordOfTheLastRunComesFromTheKeeper)
+TEST_F(SettingsStartupTest, SecretsOfTheLastRunComeFromTheirKeepers)
 {
-    writeConf("[Main]\nsave_patch=" + home + "/comics/\n[login_set]\nuid=reader\nupwd=\n");
+    writeConf("[Main]\nsave_patch=" + home + "/comics/\n[login_set]\nuid=reader\nupwd=\n"
+              "[aria2]\nrpc=http://127.0.0.1:6801/jsonrpc\n");
     keeper.set("reader", "kept-in-store");
-    SettingsStartup s = RunSettingsStartup(paths, keeper);
+    PasswordKeeper rpcSecrets(nullptr, SecretKind::Aria2Rpc);
+    rpcSecrets.set("http://127.0.0.1:6800/jsonrpc", "other-address");
+    rpcSecrets.set("http://127.0.0.1:6801/jsonrpc", "rpc-kept");
+    SettingsStartup s = RunSettingsStartup(paths, keeper, &rpcSecrets);
     EXPECT_FALSE(s.legacyPasswordFound);
     EXPECT_EQ(s.settings.upwd, "kept-in-store");
+    EXPECT_EQ(s.settings.aria2_rpc, "http://127.0.0.1:6801/jsonrpc");
+    EXPECT_EQ(s.settings.aria2_secret, "rpc-kept");
 }
 
 } // namespace

@@ -18,7 +18,8 @@ std::vector<std::string> Fields(const Settings& s)
             "AutoCheckall=" + b(s.AutoCheckall), "Skipdown=" + b(s.Skipdown),
             "ErrorMax=" + s.ErrorMax,         "uid=" + s.uid,
             "upwd=" + s.upwd,                 "Proxy_set=" + b(s.Proxy_set),
-            "Proxy_server=" + s.Proxy_server, "Proxy_port=" + s.Proxy_port};
+            "Proxy_server=" + s.Proxy_server, "Proxy_port=" + s.Proxy_port,
+            "aria2_rpc=" + s.aria2_rpc,       "aria2_secret=" + s.aria2_secret};
 }
 
 class SettingsStore : public TempEnv {
@@ -49,7 +50,17 @@ TEST_F(SettingsStore, FreshStartGivesTheDefaults)
     EXPECT_EQ(s.uid, "");
     EXPECT_FALSE(s.Proxy_set);
     EXPECT_EQ(s.Proxy_port, "8080");
+    EXPECT_EQ(s.aria2_rpc, "http://127.0.0.1:6800/jsonrpc");
     EXPECT_FALSE(std::filesystem::exists(conf()));
+}
+
+TEST_F(SettingsStore, AFileWithoutTheAria2SectionReadsItsDefault)
+{
+    writeConf("[Main]\nlstmode=1\n[Proxy_set]\non=1\nserver=127.0.0.1\nport=3128\n");
+    Settings s = LoadSettings(conf(), "/d/");
+    EXPECT_TRUE(s.lstmode1);
+    EXPECT_EQ(s.aria2_rpc, "http://127.0.0.1:6800/jsonrpc");
+    EXPECT_EQ(s.aria2_secret, "");
 }
 
 TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
@@ -66,6 +77,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
     s.Proxy_set = true;
     s.Proxy_server = "127.0.0.1";
     s.Proxy_port = "3128";
+    s.aria2_rpc = "http://10.0.0.2:6801/jsonrpc";
     SaveSettings(folder(), s);
 
     std::string legacy = "unset";
@@ -76,7 +88,8 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
     std::vector<std::string> order = {"[Main]", "save_patch=", "lstmode=1", "ctc_cnc=0", "autorename=0",
                                       "autocheckall=1", "[down_set]", "skipdown=0", "errormax=42",
                                       "[login_set]", "uid=", "upwd=", "[Proxy_set]", "on=1",
-                                      "server=127.0.0.1", "port=3128"};
+                                      "server=127.0.0.1", "port=3128", "[aria2]",
+                                      "rpc=http://10.0.0.2:6801/jsonrpc"};
     size_t at = 0;
     for (const auto& piece : order) {
         size_t found = text.find(piece, at);
@@ -146,13 +159,21 @@ TEST_F(SettingsStore, PasswordNeverReachesTheFileAndALegacyOneIsBlanked)
     EXPECT_EQ(s.upwd, "");
 
     s.upwd = "s3cretPW";
+    s.aria2_rpc = " http://127.0.0.1:6801/jsonrpc ";
+    s.aria2_secret = "rpcT0ken";
     PasswordKeeper keeper(nullptr);
-    ApplySettings(s, folder(), keeper);
+    PasswordKeeper rpcSecrets(nullptr, SecretKind::Aria2Rpc);
+    ApplySettings(s, folder(), keeper, &rpcSecrets);
     std::string bytes = ReadFileBytes(conf());
     EXPECT_EQ(bytes.find("legacyPW1"), std::string::npos) << bytes;
     EXPECT_EQ(bytes.find("s3cretPW"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find("rpcT0ken"), std::string::npos) << bytes;
     EXPECT_NE(bytes.find("uid=reader"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("rpc=http://127.0.0.1:6801/jsonrpc\n"), std::string::npos) << bytes;
     EXPECT_EQ(keeper.get("reader"), "s3cretPW");
+    // The secret belongs to the address it was given with, trimmed as the file keeps it.
+    EXPECT_EQ(s.aria2_rpc, "http://127.0.0.1:6801/jsonrpc");
+    EXPECT_EQ(rpcSecrets.get("http://127.0.0.1:6801/jsonrpc"), "rpcT0ken");
 
     LoadSettings(conf(), "/d/", &legacy);
     EXPECT_EQ(legacy, "");

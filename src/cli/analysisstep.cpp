@@ -21,8 +21,7 @@ std::unique_ptr<ConsoleView> ViewFor(const CommandOptions& options)
 
 int ExitCode(ConsoleView& view, int code)
 {
-    view.checkInterrupt();
-    return view.state().CancelFlag ? kInterruptedExit : code;
+    return view.checkInterrupt() ? kInterruptedExit : code;
 }
 
 int Analyse(ConsoleView& view, const std::string& urlUtf8)

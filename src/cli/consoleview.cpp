@@ -30,7 +30,9 @@ bool ConsoleView::checkInterrupt()
 {
     if (!Interrupted())
         return false;
-    if (!m_state.CancelFlag.exchange(true))
+    // The window's stop command; set again at every check, since each operation that begins
+    // clears it.
+    if (!m_state.StopRequested.exchange(true))
         m_client.disconnect();
     return true;
 }

@@ -94,7 +94,7 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
     settings.setRenameOn();
     CollectLinks(*view);
     SharedState& state = view->state();
-    if (state.CancelFlag)
+    if (view->checkInterrupt())
         return kInterruptedExit;
     const int collected = static_cast<int>(state.AllLinks.size());
     if (collected == 0) {

@@ -92,8 +92,9 @@ bool ConsoleProgress::follow(DownloadWorker& worker)
             done = m_finished;
         }
         if (Interrupted()) {
-            // The picture being written is dropped by the worker, never left under its name.
-            worker.stop();
+            // As the window's stop: the picture being written stays a part file, never under its
+            // name, and the next run resumes it.
+            worker.stopKeepingPart();
             worker.wait();
             if (m_bar)
                 std::fputs("\n", stdout);

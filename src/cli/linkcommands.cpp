@@ -26,7 +26,7 @@ int LinksCommand(const CommandOptions& options, UsageReporter usage)
     if (const int code = Prepare(*view, options, usage))
         return code;
     CollectLinks(*view);
-    if (view->state().CancelFlag)
+    if (view->checkInterrupt())
         return kInterruptedExit;
     for (const std::string& line : view->state().AllLinks)
         PrintOut(line);
@@ -40,7 +40,7 @@ int ListCommand(const CommandOptions& options, UsageReporter usage)
     if (const int code = Prepare(*view, options, usage))
         return code;
     MakeListFiles(*view);
-    if (view->state().CancelFlag)
+    if (view->checkInterrupt())
         return kInterruptedExit;
     if (view->statusColour() != StatusColour::Success) {
         PrintErr(view->statusText());

@@ -93,7 +93,7 @@ TEST_F(CliDownloadTest, FetchTakesWhatLinksPrintsAndTheListFilesHold)
     EXPECT_TRUE(std::filesystem::exists(home() + "/Hero Academy_第11话_0005.jpg"));
 }
 
-TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItWithoutAHalfPicture)
+TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItAndTheNextRunResumes)
 {
     sampleWeb().set("pictures.stall", "1");
     const std::string out = home() + "/out";
@@ -114,7 +114,17 @@ TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItWithoutAHalfPicture)
         kill(pid, SIGKILL);
     ASSERT_TRUE(status.has_value()) << "it ends at its next test point, long before the stall is over";
     EXPECT_EQ(*status, 130);
-    EXPECT_TRUE(FilesBelow(out).empty()) << "neither a part file nor a half picture under its final name";
+    const std::vector<std::string> left = FilesBelow(out);
+    ASSERT_EQ(left.size(), 1u) << "no half picture under its final name";
+    EXPECT_TRUE(left[0].ends_with(".part")) << left[0];
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), requests) << "nothing more requested";
+
+    // The next run goes on from the part file's last byte.
+    sampleWeb().reset();
+    const auto half = std::filesystem::file_size(out + "/" + left[0]);
+    ASSERT_EQ(cli({"download", kHero, "--chapters", "1-2", "--out", out}).status, 0);
+    EXPECT_NE(sampleWeb().log().find("Range: bytes=" + std::to_string(half - 1) + "-"), std::string::npos);
+    for (const std::string& file : FilesBelow(out))
+        EXPECT_FALSE(file.ends_with(".part")) << file;
 }

@@ -73,15 +73,16 @@ struct FetchOptions {
 // The outcome of a retrying fetch.
 enum class Fetched { Answered, GivenUp, Cancelled };
 
-// One request; no retry, no messages, no test for the end of the operation. A Fresh fetch drops a kept connection
-// first; a Kept one drops it only after a failure. False when it failed: the body is as it was.
+// One request; no retry, no messages, no test for the end of the operation. A Fresh fetch drops
+// a kept connection first; a Kept one drops it only after a failure. False when it failed: the
+// body is as it was.
 bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options = {});
 
-// The standard fetch: asks until an answer is accepted, the failure status gives up, or
-// the operation ends (the window closes or the user stops it: SharedState::Ending). Fresh is form
-// (a): messages, the end test and a fresh connection before
-// every attempt. Kept is form (b): the same connection while it lasts. `url` ends as the address
-// that answered.
+// The standard fetch: asks until an answer is accepted, the failure status gives up, or the
+// operation ends (the window closes or the user stops it: SharedState::Ending). Fresh is form
+// (a): messages, the end test and a fresh connection before every attempt. Kept is form (b): the
+// same connection while it lasts, messages only after a failure. `url` ends as the address that
+// answered.
 Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, const FetchOptions& options = {});
 // The same for an address that no failure changes; true when answered.
 bool FetchRetrying(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options = {});
@@ -117,7 +118,8 @@ bool ListGallery(ScraperContext& ctx, std::string_view name, const std::string& 
 
 // Runs `act` for every match of the loaded pattern (act reads the groups).
 void MatchLoop(Matcher& matcher, const std::function<void(Matcher&)>& act);
-// The same, testing for the end of the operation before each match's groups are read, the first included.
+// The same, testing for the end of the operation before each match's groups are read, the first
+// included.
 void CancellableMatchLoop(ScraperContext& ctx, const std::function<void(Matcher&)>& act);
 
 // Turns oldest-first lists into newest-first; the optional clean-ups apply per entry.

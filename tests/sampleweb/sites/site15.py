@@ -24,7 +24,7 @@ COMICS = {
 # How each comic's script writes the prefix: the host placeholder's case and the joins.
 PREFIXES = {
     "2314": lambda k: f"\"WebUrl\" + 'pics+2314+{k}/'",
-    "2315": lambda k: f"'WEBURL' + \"pics\" + \"+2315+{k}+\"",
+    "2315": lambda k: f"'WEBURL' + \"pics\" + \"2315+{k}+\"",
 }
 
 site = Site(HOST_A, HOST_B)

@@ -196,6 +196,16 @@ void LoadPattern(ScraperContext& ctx, std::string_view name, const std::string& 
     matcher.setInput(text);
 }
 
+void LoadPatternAround(ScraperContext& ctx, std::string_view before, const std::string& middle,
+                       std::string_view after, const std::string& text)
+{
+    Matcher& matcher = ctx.state().SharedMatcher;
+    const std::string& key = ctx.state().KeyText;
+    matcher.setExpression(LoadPatternText(before, key) + middle + LoadPatternText(after, key),
+                          std::string(before) + "+" + std::string(after));
+    matcher.setInput(text);
+}
+
 bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& text)
 {
     LoadPattern(ctx, name, text);

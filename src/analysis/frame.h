@@ -107,6 +107,11 @@ void FollowRedirects(HttpClient& client, bool on);
 // on the shared matcher. Throws PatternError for an unknown or damaged pattern.
 void LoadPattern(ScraperContext& ctx, std::string_view name, const std::string& text);
 void CaseInsensitiveMatching(ScraperContext& ctx, bool on);
+// LoadPattern of a pattern built around a text of the page's own: stored `before`, then `middle`
+// unchanged, then stored `after`. Throws as LoadPattern, and PatternError when the whole does not
+// compile.
+void LoadPatternAround(ScraperContext& ctx, std::string_view before, const std::string& middle,
+                       std::string_view after, const std::string& text);
 // Loads pattern `name` on `text` and runs it once; true when it matched, whose groups are then
 // readable. Throws as LoadPattern.
 bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& text);

@@ -45,5 +45,8 @@ struct SharedState {
     std::string Site8Referer;
     std::string Site5PictureServer;
     std::string Site5HostPrefix;
+    // The "|"-separated picture-server prefixes of the site that computes its picture addresses,
+    // left by its list scraper; kept for the rest of the run.
+    std::string PictureServerText;
     bool InFavorites = false;
 };

@@ -16,17 +16,6 @@ void TrailingSlash(SiteSetup& setup)
     frame::EnsureTrailingSlash(setup.address);
 }
 
-void Site15Setup(SiteSetup& setup)
-{
-    ReplaceAll(setup.address, "index.htm", "");
-    frame::EnsureTrailingSlash(setup.address);
-}
-
-void Site17Setup(SiteSetup& setup)
-{
-    ReplaceAll(setup.address, "._", "_");
-}
-
 // A collection's page of site 23 is read from the picture host's collection list.
 void Site24Setup(SiteSetup& setup)
 {
@@ -58,9 +47,6 @@ const std::vector<SiteRow>& UnbuiltSites()
         {.code = 1, .example = "http://comic.kandian1.test/caricature/4411/"},
         {.code = 2, .example = "http://soft.xiazai2.test/softview/77.html"},
         {.code = 7, .example = "http://www.list7.test/list/12.html"},
-        {.code = 15, .example = "http://www.comic15a.test/book/2314/", .setup = Site15Setup},
-        {.code = 16, .example = "http://www.comic16.test/comic/3310/", .setup = TrailingSlash},
-        {.code = 17, .example = "http://www.comic17a.test/type/1871.html", .setup = Site17Setup},
         {.code = 22, .example = "http://www.comic22.test/manhua/5124/"},
         {.code = 23, .example = "http://www.comic23.test/book/4410"},
         // Shares site 23's chapter scraper once that is built.

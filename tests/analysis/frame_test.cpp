@@ -328,6 +328,17 @@ TEST(FrameSteps, MatchLoopsAndCancel)
     EXPECT_EQ(read, 0);
 }
 
+TEST(FrameSteps, PatternAroundAPageText)
+{
+    PlainContext ctx;
+    const std::string page = R"(<a href="/12/x"> <a href="/34/y"> <a href="/12/z">)";
+    frame::LoadPatternAround(ctx, "sample.before", "12", "sample.after", page);
+    std::vector<std::string> found;
+    frame::MatchLoop(ctx.shared.SharedMatcher, [&](Matcher& m) { found.push_back(m.match(1)); });
+    EXPECT_EQ(found, (std::vector<std::string>{"x", "z"}));
+    EXPECT_THROW(frame::LoadPatternAround(ctx, "sample.before", "(", "sample.after", page), PatternError);
+}
+
 TEST(FrameSteps, ReverseListsKeepsNamesAndAddressesTogether)
 {
     SharedState state;

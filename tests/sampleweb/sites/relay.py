@@ -18,8 +18,9 @@ site11  ?fixurl=LINK           the whole body is the address of the chapter page
 site14  (no query)             302 to "?servers"
         ?servers               "<server> PREFIX </server>" per picture server, spaces inside (site14.py)
         ?url=XML               the XML address's answer from the sample site serving it
-site16  /site16/servers        "PREFIX|PREFIX"
-        ?ADDRESSindex.js       the answer of the sample site serving ADDRESS + "index.js"
+site16  /site16/servers        "PREFIX|PREFIX" (site16.py)
+        ?ADDRESSindex.js       the answer of the sample site serving ADDRESS + "index.js": the
+                               chapter's numbering parameters (site16.py)
 site22  (no query)             "//ServerList" then one prefix a line
         ?server                the host of the chapter pages
 site27  ?file=getstate         the whole body is the picture-server prefix
@@ -29,7 +30,7 @@ import urllib.parse
 
 import sites
 from sites import Request, Response, redirect, register, text
-from sites import site4, site5, site8, site10, site11, site14
+from sites import site4, site5, site8, site10, site11, site14, site16
 from sites.group1data import HOSTS
 
 RELAY_HOST = urllib.parse.urlsplit(HOSTS["Relay4"]).hostname
@@ -100,8 +101,7 @@ def site16_relay(req):
 
 
 def site16_servers(req):
-    domain = HOSTS["Site16Main"].removeprefix("www.")
-    return text(f"http://img1.{domain}/|http://img2.{domain}/")
+    return site16.relay_servers()
 
 
 def site22_relay(req):

@@ -9,7 +9,7 @@
 #include <string>
 
 // Exit codes besides 0 (done) and kInterruptedExit (Ctrl-C).
-inline constexpr int kFailedExit = 1; // the analysis, a write or a picture failed
+inline constexpr int kFailedExit = 1; // the analysis, a write, a picture or the hand-off failed
 inline constexpr int kUsageExit = 2;  // a bad option or chapter choice, or no chapter chosen
 
 // What the command line gave, parsed.
@@ -23,6 +23,8 @@ struct CommandOptions {
     bool separate = false;                   // --separate
     std::optional<std::string> out;          // --out DIR (UTF-8)
     std::string listFile;                    // fetch LISTFILE (UTF-8)
+    std::optional<std::string> rpc;          // handoff --rpc ADDRESS (UTF-8)
+    std::optional<std::string> rpcSecretFile; // handoff --rpc-secret-file FILE (UTF-8)
 };
 
 // Prints the usage line of the command that failed; set by main for the commands' own usage errors.
@@ -30,14 +32,16 @@ using UsageReporter = void (*)(const std::string& message);
 
 // Each runs one command to its end and returns its exit code: 0 when it did all it was asked,
 // kFailedExit with the status text or the error on stderr when the analysis, a write or a picture
-// failed, kUsageExit when no chapter could be chosen, kInterruptedExit after Ctrl-C. Errors the
-// core raises (a damaged pattern, a file that cannot be written) are thrown on to main.
+// failed or aria2 did not take the links (with aria2's reason), kUsageExit when no chapter could be
+// chosen, kInterruptedExit after Ctrl-C. Errors the core raises (a damaged pattern, a file that
+// cannot be written) are thrown on to main.
 int SitesCommand(const CommandOptions& options);
 int ScanCommand(const CommandOptions& options);
 int LinksCommand(const CommandOptions& options, UsageReporter usage);
 int ListCommand(const CommandOptions& options, UsageReporter usage);
 int DownloadCommand(const CommandOptions& options, UsageReporter usage);
 int FetchCommand(const CommandOptions& options);
+int HandoffCommand(const CommandOptions& options, UsageReporter usage);
 int FavoritesListCommand(const CommandOptions& options);
 int FavoritesAddCommand(const CommandOptions& options);
 int FavoritesRemoveCommand(const CommandOptions& options);

@@ -20,6 +20,7 @@ const std::map<std::string, std::string>& UsageLines()
         {"list", "inkreel-cli list URL [--chapters WHICH] [--separate]"},
         {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR]"},
         {"fetch", "inkreel-cli fetch LISTFILE [--out DIR]"},
+        {"handoff", "inkreel-cli handoff URL [--chapters WHICH] [--rpc ADDRESS] [--rpc-secret-file FILE]"},
         {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json]"},
     };
     return lines;
@@ -111,6 +112,19 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
     fetch->add_option("--out", p.out, "folder for the pictures (default: the current folder)")->type_name("DIR");
     run[fetch] = [&] { return FetchCommand(o); };
 
+    CLI::App* handoff =
+        AddChapterOption(AddUrl(app.add_subcommand("handoff", "Hand the picture links of chapters to aria2"), p), p);
+    handoff->add_option_function<std::string>(
+               "--rpc", [&o](const std::string& address) { o.rpc = address; },
+               "aria2's JSON-RPC address for this run (default: the settings')")
+        ->type_name("ADDRESS");
+    handoff->add_option_function<std::string>(
+               "--rpc-secret-file", [&o](const std::string& path) { o.rpcSecretFile = path; },
+               "take aria2's RPC secret from the first line of FILE instead of the secret store")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile.description(""));
+    run[handoff] = [&] { return HandoffCommand(o, ReportUsage); };
+
     CLI::App* favorites = app.add_subcommand("favorites", "The favorites and their update check");
     favorites->require_subcommand(1);
     CLI::App* favList = favorites->add_subcommand("list", "List the favorites, the marked ones first");
@@ -169,8 +183,8 @@ bool Finish(Parsed& p)
 
 int Run(int argc, char** argv)
 {
-    CLI::App app{"inkreel-cli: analyse comics, collect their picture links, download them and check the "
-                 "favorites, with the window's settings, favorites and data folder.",
+    CLI::App app{"inkreel-cli: analyse comics, collect their picture links, download them or hand them to "
+                 "aria2 and check the favorites, with the window's settings, favorites and data folder.",
                  "inkreel-cli"};
     app.fallthrough();
     app.require_subcommand(1);

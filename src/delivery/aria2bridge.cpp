@@ -63,8 +63,9 @@ private:
         Aria2Endpoint target = m_endpoint ? m_endpoint() : Aria2Endpoint();
         target.pump = [this] {
             m_view.processMessages();
-            if (m_view.state().CancelFlag)
-                throw Aria2Error("the window is closing");
+            // Closing the window or the stop command ends the wait for aria2's answer.
+            if (m_view.state().Ending())
+                throw Aria2Error(m_view.state().CancelFlag ? "the window is closing" : "stopped");
         };
         return target;
     }

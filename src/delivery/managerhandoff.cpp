@@ -72,6 +72,8 @@ void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
         try {
             TJetCar::AddLinks(std::move(entries), state.LastUrl, registry);
         } catch (const AutomationError&) {
+            if (EndIfStopped(view))
+                return;
             return Finish(view, "添加到FlashGet失败", StatusColour::Failure);
         }
     }
@@ -93,5 +95,7 @@ void PassLinksToThunder(MainView& view, const AutomationRegistry& registry)
     }
     if (!links.empty() && Thunder::AddTasks(links, names, state.LastUrl, state.PictureCookie, registry))
         return Finish(view, "添加到迅雷完成", StatusColour::Success);
+    if (EndIfStopped(view))
+        return;
     Finish(view, "添加到迅雷失败", StatusColour::Failure);
 }

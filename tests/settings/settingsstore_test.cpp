@@ -77,7 +77,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
     s.Proxy_set = true;
     s.Proxy_server = "127.0.0.1";
     s.Proxy_port = "3128";
-    s.aria2_rpc = "http://10.0.0.2:6801/jsonrpc";
+    s.aria2_rpc = "http://127.0.0.1:6801/jsonrpc";
     SaveSettings(folder(), s);
 
     std::string legacy = "unset";
@@ -89,7 +89,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
                                       "autocheckall=1", "[down_set]", "skipdown=0", "errormax=42",
                                       "[login_set]", "uid=", "upwd=", "[Proxy_set]", "on=1",
                                       "server=127.0.0.1", "port=3128", "[aria2]",
-                                      "rpc=http://10.0.0.2:6801/jsonrpc"};
+                                      "rpc=http://127.0.0.1:6801/jsonrpc"};
     size_t at = 0;
     for (const auto& piece : order) {
         size_t found = text.find(piece, at);

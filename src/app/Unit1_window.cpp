@@ -102,7 +102,8 @@ void TMain::connectHandlers()
         l->installEventFilter(this);
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        trycn1 = new QSystemTrayIcon(windowIcon(), this);
+        // The installed icon by its name, so the tray and its notifications show the menu entry's icon.
+        trycn1 = new QSystemTrayIcon(QIcon::fromTheme(QStringLiteral(INKREEL_APP_ID), windowIcon()), this);
         trycn1->setObjectName(QStringLiteral("trycn1"));
         connect(trycn1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             // A left click switches between tray and window; a right click only brings the window back.

@@ -29,6 +29,8 @@ int main(int argc, char* argv[])
     sessionbus::PreventAutolaunch();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("inkreel"));
+    // Docks and taskbars match the window to the installed menu entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral(INKREEL_APP_ID));
     QApplication::setStyle(new QuickTipStyle);
 
     TMain window;

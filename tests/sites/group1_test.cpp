@@ -86,8 +86,9 @@ TEST_F(Group1Test, TraditionalCharactersStayWhole)
         ASSERT_GE(links.size(), 3u) << row.address;
         const std::string chapter = view.lst.back();
         const std::string first = links.front().substr(0, links.front().find("?/"));
-        if (*row.firstPicture)
+        if (*row.firstPicture) {
             EXPECT_EQ(first.substr(first.rfind('/') + 1), Gbk(row.firstPicture)) << row.address;
+        }
         ExpectPictures({first});
 
         DownloadLayout layout("/save/", view.title());

@@ -112,6 +112,18 @@ void ApplyBodyStep(BodyStep step, std::string& body)
     }
 }
 
+namespace {
+
+// What follows a body's arrival: its step, then the quotes the site's patterns expect.
+void FinishBody(const FetchOptions& options, std::string& body)
+{
+    ApplyBodyStep(options.bodyStep, body);
+    if (options.doubleQuotes)
+        ReplaceAll(body, "'", "\"");
+}
+
+} // namespace
+
 bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options)
 {
     HttpClient& client = ctx.pageClient();
@@ -125,9 +137,7 @@ bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, c
             client.disconnect();
         return false;
     }
-    ApplyBodyStep(options.bodyStep, body);
-    if (options.doubleQuotes)
-        ReplaceAll(body, "'", "\"");
+    FinishBody(options, body);
     return true;
 }
 
@@ -165,9 +175,7 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
         }
         if (options.accept && !options.accept(client, body))
             continue;
-        ApplyBodyStep(options.bodyStep, body);
-        if (options.doubleQuotes)
-            ReplaceAll(body, "'", "\"");
+        FinishBody(options, body);
         return Fetched::Answered;
     }
 }
@@ -318,7 +326,12 @@ int GroupNumber(const std::string& text)
 
 void ProgressText(ScraperContext& ctx, int i, int n)
 {
-    ctx.setStatusText(Gbk("正在分析图片连接[") + std::to_string(i) + "/" + std::to_string(n) + "]");
+    ProgressText(ctx, i, std::to_string(n));
+}
+
+void ProgressText(ScraperContext& ctx, int i, const std::string& n)
+{
+    ctx.setStatusText(Gbk("正在分析图片连接[") + std::to_string(i) + "/" + n + "]");
 }
 
 std::string Crawl(ScraperContext& ctx, const CrawlPlan& plan)
@@ -364,10 +377,7 @@ void WalkProgress(ScraperContext& ctx, const WalkPlan& plan, int i, const PageRe
 {
     switch (plan.progress) {
     case WalkPlan::Progress::PageOfCount:
-        if (page.countText.empty())
-            ProgressText(ctx, i, page.count);
-        else
-            ctx.setStatusText(Gbk("正在分析图片连接[") + std::to_string(i) + "/" + page.countText + "]");
+        ProgressText(ctx, i, page.countText.empty() ? std::to_string(page.count) : page.countText);
         return;
     case WalkPlan::Progress::Halves:
         ProgressText(ctx, i / 2, page.count / 2);

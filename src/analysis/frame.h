@@ -149,6 +149,8 @@ int GroupNumber(const std::string& text);
 
 // "正在分析图片连接[i/n]" in the status line.
 void ProgressText(ScraperContext& ctx, int i, int n);
+// The same with n as a page wrote it.
+void ProgressText(ScraperContext& ctx, int i, const std::string& n);
 
 // How a chapter's numbered pages are walked.
 struct WalkPlan {

@@ -39,7 +39,7 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
     if (state.AllLinks.empty()) {
         CollectLinks(view);
     }
-    if (EndIfStopped(view) || state.CancelFlag)
+    if (OperationEnded(view))
         return nullptr;
     try {
         files::MakeFolder(view.saveFolder() + "down");
@@ -55,7 +55,7 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
             return !state.Ending();
         });
         // Closing the window or a stop during the pass: no worker is to outlive it.
-        if (EndIfStopped(view) || state.CancelFlag)
+        if (OperationEnded(view))
             return nullptr;
     }
     auto worker = std::make_unique<DownloadWorker>(MakeDownloadJob(view, settings), listener);

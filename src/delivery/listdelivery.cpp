@@ -37,7 +37,7 @@ void MakeListFiles(MainView& view)
         Finish(view, "导出图片连接出错", StatusColour::Failure);
         return;
     }
-    if (EndIfStopped(view) || state.CancelFlag)
+    if (OperationEnded(view))
         return;
     if (!view.separateLists() && !state.AllLinks.empty()) {
         try {
@@ -59,7 +59,7 @@ void CopyLinksToClipboard(MainView& view)
         return;
     SharedState& state = view.state();
     CollectLinks(view);
-    if (EndIfStopped(view) || state.CancelFlag)
+    if (OperationEnded(view))
         return;
     if (!state.AllLinks.empty() && view.setClipboardText(codepage::GbkToUtf8(LinkLinesText(state.AllLinks))))
         return Finish(view, "复制到剪贴板完成", StatusColour::Success);

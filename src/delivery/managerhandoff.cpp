@@ -25,7 +25,7 @@ bool Collect(MainView& view)
     if (!AnyChapterTicked(view))
         return false;
     CollectLinks(view);
-    return !EndIfStopped(view) && !view.state().CancelFlag;
+    return !OperationEnded(view);
 }
 
 // Hands every collected link to `add`, letting messages run before each; false when the window

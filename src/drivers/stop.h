@@ -16,3 +16,9 @@ inline void BeginOperation(SharedState& state)
 // After an operation's loops: true when the user stopped it (and the window is not closing);
 // then what it gathered is not delivered, the busy state ends and the status reads "已停止".
 bool EndIfStopped(MainView& view);
+// After an operation's loops: true when it must not go on to deliver, because the window is
+// closing or the user stopped it (which EndIfStopped then reports).
+inline bool OperationEnded(MainView& view)
+{
+    return EndIfStopped(view) || view.state().CancelFlag;
+}

@@ -145,18 +145,7 @@ TEST_F(Group4Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
 
 TEST_F(Group4Test, ExampleAddressesAreSampleComics)
 {
-    int examples = 0;
-    for (const SiteExample& example : SiteExamples()) {
-        if (example.code < 15 || example.code > 17)
-            continue;
-        ++examples;
-        const TempFolder data;
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.url = example.address;
-        EXPECT_TRUE(RunAnalysis(view)) << example.address;
-    }
-    EXPECT_EQ(examples, 3);
+    EXPECT_EQ(AnalyseExamples(15, 17), 3);
 }
 
 // Without the relay's server text the index page is never asked for.

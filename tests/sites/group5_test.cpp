@@ -117,18 +117,7 @@ TEST_F(Group5Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
 
 TEST_F(Group5Test, ExampleAddressesAreSampleComics)
 {
-    int examples = 0;
-    for (const SiteExample& example : SiteExamples()) {
-        if (example.code < 18 || example.code > 21)
-            continue;
-        ++examples;
-        const TempFolder data;
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.url = example.address;
-        EXPECT_TRUE(RunAnalysis(view)) << example.address;
-    }
-    EXPECT_EQ(examples, 4);
+    EXPECT_EQ(AnalyseExamples(18, 21), 4);
 }
 
 TEST_F(Group5Test, GalleryWithoutItsNameIsAWrongAddress)

@@ -3,6 +3,10 @@
 #pragma once
 
 #include "analysis/frame.h"
+#include "drivers/scandriver.h"
+#include "sites/sites.h"
+#include "support/plainmainview.h"
+#include "support/tempfolder.h"
 #include "support/plaincontext.h"
 #include "support/sampleweb.h"
 #include "text/gbk.h"
@@ -81,6 +85,24 @@ protected:
     }
 
     // Every link answers with a picture of more than 5000 bytes.
+    // Analyses the example address of every site from `first` to `last` against the sample sites,
+    // expecting each to list chapters; how many examples there were.
+    static int AnalyseExamples(int first, int last)
+    {
+        int examples = 0;
+        for (const SiteExample& example : SiteExamples()) {
+            if (example.code < first || example.code > last)
+                continue;
+            ++examples;
+            const TempFolder data;
+            PlainMainView view(data.path().string());
+            view.ctx.useSampleWeb();
+            view.url = example.address;
+            EXPECT_TRUE(RunAnalysis(view)) << example.address;
+        }
+        return examples;
+    }
+
     static void ExpectPictures(const TextList& links)
     {
         HttpClient client;

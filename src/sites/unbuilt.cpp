@@ -3,9 +3,7 @@
 #include "sites/unbuilt.h"
 
 #include "analysis/frame.h"
-#include "analysis/hosts.h"
 #include "text/gbksearch.h"
-#include "text/replace.h"
 
 using std::string;
 

@@ -9,7 +9,8 @@ comic 5124   the newer layout (pattern A): chapters oldest first as <li class="c
              "INDEX.htm" before "?s=<server>"; the newest chapter twice in a row, its name in
              <font>; a "秃头" row and a row titled "盗下版" among them. Chapter 4 names no server,
              chapter 5 server 9 (past the list).
-comic 5125   the older layout (pattern B): traditional names, newest first in table cells
+comic 5125   the older layout (pattern B): traditional names, newest first in table cells, two
+             of them followed by "在线漫画书" or "在线漫画"
 /manhua/<id>/<kk>/<i>.htm   chapter page i (odd): "var total = N;" and pictures i and i + 1, the
              second "/s.gif" on the last page of an odd count; 404 past N. State
              site22.nomatch=1: pages without the pictures (the walk then meets the 404 past the
@@ -67,7 +68,9 @@ def layout_a(comic):
 
 
 def layout_b(comic):
-    cells = [f"<td><a href={chapter_href(comic.key, k)} target=_blank>{name}</a></td>"
+    # Two names carry the site's words "在线漫画书" and "在线漫画", which the program drops.
+    words = {1: "在线漫画书", 2: "在线漫画"}
+    cells = [f"<td><a href={chapter_href(comic.key, k)} target=_blank>{name}{words.get(k, '')}</a></td>"
              for k, name in reversed(list(enumerate(comic.chapter_names(), start=1)))]
     return '<table class="vol"><tr>' + "".join(cells) + "</tr></table>"
 

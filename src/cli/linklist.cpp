@@ -6,6 +6,7 @@
 #include "text/errors.h"
 #include "text/trim.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -50,9 +51,15 @@ TextList ReadLinkList(const std::string& path)
     std::free(buffer);
     if (failed)
         CannotRead(path, std::strerror(error));
-    if (utf8) {
-        for (std::string& link : links)
-            link = codepage::Utf8ToGbk(link);
+    if (!utf8)
+        return links;
+    for (std::string& link : links) {
+        // A line of plain ASCII reads the same either way; the converted ones give back the room
+        // the conversion asked for, which a million links would feel.
+        if (std::all_of(link.begin(), link.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+            continue;
+        link = codepage::Utf8ToGbk(link);
+        link.shrink_to_fit();
     }
     return links;
 }

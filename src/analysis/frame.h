@@ -180,6 +180,8 @@ struct WalkPlan {
     FetchOptions fetch{.connection = Connection::Kept};
     // A page given up (the fetch's failure status) is read from the body of the page before.
     bool readPreviousBodyWhenGivenUp = false;
+    // A page given up ends the walk: the chapter has no page past it (else the walk goes on).
+    bool givenUpPageEnds = false;
     // A page that is not read is asked for again under the same number (else the walk goes on).
     bool unreadPageAgain = false;
     enum class Progress {

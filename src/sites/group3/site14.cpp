@@ -4,30 +4,18 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "text/gbk.h"
-#include "text/gbksearch.h"
+#include "analysis/relayedsites.h"
 #include "text/replace.h"
 #include "text/trim.h"
-
-#include <algorithm>
 
 using namespace frame;
 
 namespace {
 
-// The title without the suffix the site appends; one without a known suffix keeps the "|".
-std::string ShortTitle(const std::string& title)
-{
-    std::string text = Trim(title) + "|";
-    for (const char* suffix : {"在线漫画书|", "在线漫画|", "漫画|"})
-        ReplaceFirst(text, Gbk(suffix), "");
-    return text;
-}
-
 // Rows the site marks as not to be read, or whose server the site does not run.
 bool SkippedRow(Matcher& m)
 {
-    return GroupNumber(m.match(4)) > 15 || GbkContains(m.match(0), Gbk("秃头")) || GbkContains(m.match(0), Gbk("盗下"));
+    return GroupNumber(m.match(4)) > 15 || MarkedNotToRead(m.match(0));
 }
 
 } // namespace
@@ -59,7 +47,7 @@ void Site14ListScraper(ScraperContext& ctx, const std::string& address)
         return;
 
     if (MatchOnce(ctx, "site14.header", page))
-        InfoFields(ctx, ShortTitle(matcher.match(1)), matcher.match(2), matcher.match(3));
+        InfoFields(ctx, TitleWithoutSuffix(matcher.match(1)), matcher.match(2), matcher.match(3));
     ReplaceAll(page, "&p=1", "");
     ReplaceAll(page, "&v=1", "");
 
@@ -90,9 +78,9 @@ void Site14ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress
     }
     state.PageLinks.clear();
     // No analysis of the site left servers behind: no picture has an address.
-    if (servers.empty())
+    const std::string* prefix = PictureServer(servers, server);
+    if (!prefix)
         return;
-    server = std::clamp(server, 1, static_cast<int>(servers.size()));
 
     FollowRedirects(client, true);
     std::string xml;
@@ -101,6 +89,6 @@ void Site14ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress
     if (fetched != Fetched::Answered)
         return;
     LoadPattern(ctx, "site14.picture", xml);
-    MatchLoop(matcher, [&](Matcher& m) { state.PageLinks.push_back(servers[server - 1] + Trim(m.match(1))); });
+    MatchLoop(matcher, [&](Matcher& m) { state.PageLinks.push_back(*prefix + Trim(m.match(1))); });
     CaseInsensitiveMatching(ctx, false);
 }

@@ -21,8 +21,10 @@ site14  (no query)             302 to "?servers"
 site16  /site16/servers        "PREFIX|PREFIX" (site16.py)
         ?ADDRESSindex.js       the answer of the sample site serving ADDRESS + "index.js": the
                                chapter's numbering parameters (site16.py)
-site22  (no query)             "//ServerList" then one prefix a line
-        ?server                the host of the chapter pages
+site22  (no query)             302 to "?list"
+        ?list                  a script naming the picture servers, a commented-out one among
+                               them (site22.py)
+        ?server                a script naming the host of the chapter pages, spaces inside
 site27  ?file=getstate         the whole body is the picture-server prefix
 """
 
@@ -30,7 +32,7 @@ import urllib.parse
 
 import sites
 from sites import Request, Response, redirect, register, text
-from sites import site4, site5, site8, site10, site11, site14, site16
+from sites import site4, site5, site8, site10, site11, site14, site16, site22
 from sites.group1data import HOSTS
 
 RELAY_HOST = urllib.parse.urlsplit(HOSTS["Relay4"]).hostname
@@ -105,10 +107,12 @@ def site16_servers(req):
 
 
 def site22_relay(req):
-    if "server" in req.query:
-        return text(HOSTS["Site22Single"])
-    domain = HOSTS["Site22Domain1"]
-    return text(f"//ServerList\nhttp://img1.{domain}/\nhttp://img2.{domain}/\n")
+    query = _raw_query(req)
+    if query == "server":
+        return text(site22.relay_host())
+    if query == "list":
+        return text(site22.relay_servers())
+    return redirect(HOSTS["Relay22"] + "?list")
 
 
 def site27_relay(req):

@@ -405,6 +405,8 @@ bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
         const Fetched fetched = FetchRetrying(ctx, url, body, plan.fetch);
         if (fetched == Fetched::Cancelled || state.Ending())
             return false;
+        if (fetched == Fetched::GivenUp && plan.givenUpPageEnds)
+            break;
         PageRead page;
         if (fetched == Fetched::Answered || plan.readPreviousBodyWhenGivenUp)
             page = readPage(body, i);

@@ -164,6 +164,8 @@ struct WalkPlan {
     FetchOptions fetch{.connection = Connection::Kept};
     // A page given up (the fetch's failure status) is read from the body of the page before.
     bool readPreviousBodyWhenGivenUp = false;
+    // A page given up (the fetch's failure status) is past the chapter's end: the walk ends there.
+    bool givenUpPageEnds = false;
     // A page that is not read is asked for again under the same number (else the walk goes on).
     bool unreadPageAgain = false;
     enum class Progress {

@@ -4,7 +4,6 @@
 #include "drivers/linkcollection.h"
 #include "drivers/scandriver.h"
 #include "sites/sites.h"
-#include "sites/sitetable.h"
 #include "sitetest.h"
 #include "support/plainmainview.h"
 #include "support/tempfolder.h"
@@ -141,6 +140,7 @@ TEST_F(Group8Test, ExampleAddressesAreSampleComics)
 TEST_F(Group8Test, PageFaults)
 {
     struct Row {
+        int code;
         const char* page;  // host and path
         const char* fault; // see tests/sampleweb/sites/pagefaults.py
         std::string address;
@@ -149,14 +149,27 @@ TEST_F(Group8Test, PageFaults)
         int requests;       // requests for the page
     };
     const Row rows[] = {
-        {"www.comic29.test/comic/4417/", "empty", "http://www.comic29.test/comic/4417/", "错误的URL", 0, 1},
-        {"www.comic29.test/comic/4417/", "404", "http://www.comic29.test/comic/4417/", "网络连接出错", 0, 1},
-        {"www.comic29.test/comic/4417/", "moved", "http://www.comic29.test/comic/4417/", "网络连接出错", 0, 1},
-        {"www.comic29.test/comic/4417/", "drop", "http://www.comic29.test/comic/4417/", "网络连接出错", 0, 1},
-        {"www.comic29.test/comic/4417/5/index.js", "empty", "http://www.comic29.test/comic/4417/5/", nullptr, 0, 1},
-        {"www.comic29.test/comic/4417/5/index.js", "404*2", "http://www.comic29.test/comic/4417/5/", nullptr, 12, 3},
-        {"www.comic29.test/comic/4417/5/index.js", "moved*1", "http://www.comic29.test/comic/4417/5/", nullptr, 12, 2},
-        {"www.comic29.test/comic/4417/5/index.js", "drop*2", "http://www.comic29.test/comic/4417/5/", nullptr, 12, 3},
+        {29, "www.comic29.test/comic/4417/", "empty", "http://www.comic29.test/comic/4417/", "错误的URL", 0, 1},
+        {29, "www.comic29.test/comic/4417/", "404", "http://www.comic29.test/comic/4417/", "网络连接出错", 0, 1},
+        {29, "www.comic29.test/comic/4417/", "moved", "http://www.comic29.test/comic/4417/", "网络连接出错", 0, 1},
+        {29, "www.comic29.test/comic/4417/", "drop", "http://www.comic29.test/comic/4417/", "网络连接出错", 0, 1},
+        {29, "www.comic29.test/comic/4417/5/index.js", "empty", "http://www.comic29.test/comic/4417/5/", nullptr, 0, 1},
+        {29, "www.comic29.test/comic/4417/5/index.js", "404*2", "http://www.comic29.test/comic/4417/5/", nullptr, 12, 3},
+        {29, "www.comic29.test/comic/4417/5/index.js", "moved*1", "http://www.comic29.test/comic/4417/5/", nullptr, 12, 2},
+        {29, "www.comic29.test/comic/4417/5/index.js", "drop*2", "http://www.comic29.test/comic/4417/5/", nullptr, 12, 3},
+        {30, "www.comic30.test/manhua/ff/", "moved", "http://www.comic30.test/manhua/ff/", "网络连接出错", 0, 1},
+        {30, "www.comic30.test/manhua/ff/9.html", "empty", "http://www.comic30.test/manhua/ff/9.html", nullptr, 0, 1},
+        {30, "www.comic30.test/manhua/ff/9.html", "drop*1", "http://www.comic30.test/manhua/ff/9.html", nullptr, 12, 2},
+        {31, "www.comic31.test/comic/3128/", "empty", "http://www.comic31.test/comic/3128/", "错误的URL", 0, 1},
+        {31, "view31.cn.test/view/3128/7.html", "404*1", "http://view31.cn.test/view/3128/7.html", nullptr, 12, 2},
+        {31, "view31.cn.test/view/3128/7.html", "empty", "http://view31.cn.test/view/3128/7.html", nullptr, 0, 1},
+        {32, "www.comic32.test/online/b3377.html", "drop", "http://www.comic32.test/online/b3377.html", "网络连接出错", 0, 1},
+        // A walk page: an empty one adds nothing, one that fails or moves is asked for again, and
+        // a 404 is the chapter's end.
+        {32, "www.comic32.test/online/v_5506_2.html", "empty", "http://www.comic32.test/online/v_5506", nullptr, 11, 1},
+        {32, "www.comic32.test/online/v_5506_2.html", "drop*2", "http://www.comic32.test/online/v_5506", nullptr, 12, 3},
+        {32, "www.comic32.test/online/v_5506_2.html", "moved*1", "http://www.comic32.test/online/v_5506", nullptr, 12, 2},
+        {32, "www.comic32.test/online/v_5506_2.html", "404", "http://www.comic32.test/online/v_5506", nullptr, 1, 1},
     };
     for (const Row& row : rows) {
         sampleWeb().reset();
@@ -164,7 +177,6 @@ TEST_F(Group8Test, PageFaults)
         const std::string page = row.page;
         const std::string host = page.substr(0, page.find('/'));
         const std::string path = page.substr(host.size());
-        const int code = RecognizeSite(row.address);
         if (row.status) {
             const TempFolder data;
             PlainMainView view(data.path().string());
@@ -175,7 +187,7 @@ TEST_F(Group8Test, PageFaults)
             EXPECT_TRUE(view.lst.empty()) << row.page << " " << row.fault;
         } else {
             ctx.shared.PageLinks = {"left over"};
-            frame::RunScraper(ctx, FindSite(code).chapter, row.address);
+            frame::RunScraper(ctx, FindSite(row.code).chapter, row.address);
             EXPECT_EQ(ctx.shared.PageLinks.size(), row.links) << row.page << " " << row.fault;
         }
         EXPECT_EQ(PathRequests(host, path), row.requests) << row.page << " " << row.fault;
@@ -199,4 +211,39 @@ TEST_F(Group8Test, Site29ChapterFoldersAreWholeAddresses)
     view.tickChapter(2);
     CollectLinks(view);
     EXPECT_EQ(view.state().AllLinks, NumberedPictures(kData29 + "4418/c01/", 3));
+}
+
+// The walk asks for "_1.html" first, follows the count the pages write (shown as written), ends
+// at the first page answered 404 short of it, and leaves the matcher case-sensitive.
+TEST_F(Group8Test, Site32WalkFollowsThePagesWithoutRegardToCase)
+{
+    struct Row {
+        std::string chapter;
+        size_t links;
+        const char* status;      // the progress text's end
+        std::string lastAsked;   // the last page asked for (a 404 where the count is not reached)
+        std::string neverAsked;
+    };
+    const Row rows[] = {
+        {"http://www.comic32.test/online/v_5506", 12, "[12/12]", "/online/v_5506_12.html", "/online/v_5506_13.html"},
+        // Claims 9 pages, has 7.
+        {"http://www.comic32.test/online/v_5503", 7, "[7/09]", "/online/v_5503_8.html", "/online/v_5503_9.html"},
+        // No page shows a picture: the preset of 99 stands until the first 404.
+        {"http://www.comic32.test/online/v_5504", 0, "", "/online/v_5504_4.html", "/online/v_5504_5.html"},
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        // As the drivers do after every scraper: the next walk opens a connection of its own.
+        ctx.client.disconnect();
+        ctx.statusText.clear();
+        frame::RunScraper(ctx, FindSite(32).chapter, row.chapter);
+        EXPECT_EQ(ctx.shared.PageLinks.size(), row.links) << row.chapter;
+        EXPECT_EQ(ctx.statusText, *row.status ? Gbk("正在分析图片连接") + row.status : "") << row.chapter;
+        EXPECT_EQ(PathRequests("www.comic32.test", row.chapter.substr(23) + "_1.html"), 1) << row.chapter;
+        EXPECT_EQ(PathRequests("www.comic32.test", row.lastAsked), 1) << row.chapter;
+        EXPECT_EQ(PathRequests("www.comic32.test", row.neverAsked), 0) << row.chapter;
+        EXPECT_EQ(sampleWeb().connections("www.comic32.test"), 1) << "one kept-alive connection for the walk";
+        EXPECT_FALSE(ctx.shared.SharedMatcher.caseInsensitive()) << row.chapter;
+        EXPECT_FALSE(ctx.client.http11()) << row.chapter;
+    }
 }

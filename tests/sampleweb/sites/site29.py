@@ -11,7 +11,7 @@ Chapter 5 of comic 4417 has 12 pictures, chapter 6 none (count 0); a folder the 
 the site lacks answers 404.
 """
 
-from sites.group1data import HOSTS, Comic, picture
+from sites.group1data import HOSTS, Comic, find_chapter, picture
 from sites.pagefaults import FaultySite
 from sites import Response
 
@@ -48,16 +48,10 @@ def index(req, comic_id):
     return Response(body=page, charset="gbk")
 
 
-def chapter(comic_id, k):
-    comic, k = COMICS.get(comic_id), int(k)
-    if comic is None or not 1 <= k <= len(comic.chapter_names()):
-        return None, k
-    return comic, k
-
 
 @site.route(r"/comic/(\d+)/(\d+)/index\.js")
 def script(req, comic_id, k):
-    comic, k = chapter(comic_id, k)
+    comic, k = find_chapter(COMICS, comic_id, k)
     if comic is None:
         return Response(404, "<h1>404</h1>")
     body = (f'var comicName = "{comic.title}";\nvar picCount = {comic.pages(k)};\n'
@@ -67,7 +61,7 @@ def script(req, comic_id, k):
 
 @site.route(r"/comicdata/(\d+)/c(\d+)/(\d+)\.jpg")
 def picture_file(req, comic_id, k, n):
-    comic, k = chapter(comic_id, k)
+    comic, k = find_chapter(COMICS, comic_id, k)
     if comic is None or not 1 <= int(n) <= comic.pages(k):
         return Response(404, "<h1>404</h1>")
     return picture(f"{req.host}{req.path}")

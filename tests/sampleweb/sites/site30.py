@@ -13,7 +13,7 @@ Comic dd (traditional names): ".png" pictures.
 """
 
 from sites import Response
-from sites.group1data import HOSTS, Comic, picture
+from sites.group1data import HOSTS, Comic, find_chapter, picture
 from sites.pagefaults import FaultySite
 
 DOMAIN = HOSTS["Site30Domain"]
@@ -51,16 +51,10 @@ def index(req, key):
     return Response(body=page, charset="utf-8")
 
 
-def chapter(key, k):
-    comic, k = COMICS.get(key), int(k)
-    if comic is None or not 1 <= k <= len(comic.chapter_names()):
-        return None, k
-    return comic, k
-
 
 @site.route(r"/manhua/(\w+)/(\d+)\.html")
 def chapter_page(req, key, k):
-    comic, k = chapter(key, k)
+    comic, k = find_chapter(COMICS, key, k)
     if comic is None:
         return Response(404, "<h1>404</h1>")
     script = (f"var context = 'c{k:02d}-preview';\nvar imgServer = 'http://{PICTURES}';\n"
@@ -75,7 +69,7 @@ def chapter_page(req, key, k):
 
 @pictures.route(r"/(\w+)/c(\d+)/(\d{3})\.(jpg|png)")
 def picture_file(req, key, k, n, extension):
-    comic, k = chapter(key, k)
+    comic, k = find_chapter(COMICS, key, k)
     if comic is None or not 1 <= int(n) <= comic.pages(k) or f".{extension}" != EXTENSIONS[key]:
         return Response(404, "<h1>404</h1>")
     return picture(f"{req.host}{req.path}")

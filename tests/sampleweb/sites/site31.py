@@ -16,7 +16,7 @@ img.comic31.test/Images/<id>/<kk>/<name>   the pictures
 """
 
 from sites import Response
-from sites.group1data import HOSTS, Comic, picture
+from sites.group1data import HOSTS, Comic, find_chapter, picture
 from sites.pagefaults import FaultySite
 
 MAIN = HOSTS["Site31Main"]
@@ -66,8 +66,8 @@ def picture_names(comic, k):
 
 @chapters.route(r"/view/(\d+)/(\d+)\.html")
 def chapter_page(req, comic_id, k):
-    comic, k = COMICS.get(comic_id), int(k)
-    if comic is None or not 1 <= k <= len(comic.chapter_names()):
+    comic, k = find_chapter(COMICS, comic_id, k)
+    if comic is None:
         return Response(404, "<h1>404</h1>")
     names = picture_names(comic, k)
     if comic.key == "3128" and k == 3:

@@ -49,7 +49,7 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     Matcher& matcher = state.SharedMatcher;
     if (!MatchOnce(ctx, "site29.pictures", script))
         return;
-    const int count = GroupNumber(matcher.match(1));
+    const int count = PictureCount(matcher.match(1));
     const std::string folder = matcher.match(2);
     for (int k = 1; k <= count; ++k)
         state.PageLinks.push_back(kData + folder + "/" + std::to_string(k) + ".jpg");

@@ -64,7 +64,7 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
         link += "/" + state.SharedMatcher.match(1) + "/";
     const std::string extension = ScriptValue(ctx, "site30.extension", page);
     const std::string count = ScriptValue(ctx, "site30.count", page);
-    const int pictures = count.empty() ? 0 : GroupNumber(count);
+    const int pictures = count.empty() ? 0 : PictureCount(count);
     for (int k = 1; k <= pictures; ++k) {
         char number[16];
         std::snprintf(number, sizeof number, "%.3d", k);

@@ -133,10 +133,16 @@ inline constexpr const char* Site27Main = "www.comic27.test";
 inline constexpr const char* Site28Main = "www.comic28.test";
 inline constexpr const char* Site29Main = "www.comic29.test";
 inline constexpr const char* Site30Domain = "comic30.test";
+// Where site 30's pages put the chapters they link by path.
+inline constexpr const char* Site30Main = "www.comic30.test";
+inline constexpr const char* Site30Picture = "img.comic30.test";
 inline constexpr const char* Site31Main = "www.comic31.test";
 inline constexpr const char* Site31Old = "www.comic31.example";
 inline constexpr const char* Site31Picture = "img.comic31.test";
+// Site 31's chapter pages, which its index links under ".com" for ".cn".
+inline constexpr const char* Site31Chapters = "view31.cn.test";
 inline constexpr const char* Site32Main = "www.comic32.test";
+inline constexpr const char* Site32Picture = "pic.comic32.test";
 inline constexpr const char* Site33Main = "www.comic33.test";
 inline constexpr const char* Site34Main = "www.comic34.test";
 inline constexpr const char* Site35Domain = "comic35.test";

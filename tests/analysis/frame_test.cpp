@@ -178,6 +178,19 @@ TEST_F(FrameTest, WalkPagesReadAgainOrFromThePageBefore)
         const std::vector<int> gauges = previous ? std::vector<int>{33, 66, 100} : std::vector<int>{33, 100};
         EXPECT_EQ(fresh.gauge, gauges) << previous;
     }
+
+    // Or the missing page is the chapter's end: the walk stops there and keeps what it read.
+    sampleWeb().reset();
+    PlainContext ended;
+    ended.useSampleWeb();
+    frame::WalkPlan end = Walk(99, 3);
+    end.address = [](int i) { return i == 2 ? Faults + "/notfound" : Faults + "/walk/" + std::to_string(i) + "?of=99"; };
+    end.fetch.giveUpStatus = 404;
+    end.givenUpPageEnds = true;
+    ASSERT_TRUE(frame::PageWalk(ended, end, [&](const std::string& body, int) { return ReadWalkPage(ended, body); }));
+    EXPECT_EQ(ended.shared.PageLinks, TextList{Faults + "/pic/1.jpg"});
+    EXPECT_EQ(sampleWeb().requests("faults.inkreel.test"), 2);
+    EXPECT_FALSE(ended.client.http11()) << "keep-alive goes off at the end as ever";
 }
 
 TEST_F(FrameTest, StandardFetchRetriesUntilSuccessAndStopsOnCancel)

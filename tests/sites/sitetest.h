@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/frame.h"
+#include "drivers/linkcollection.h"
 #include "drivers/scandriver.h"
 #include "sites/sites.h"
 #include "support/plainmainview.h"
@@ -45,6 +46,18 @@ struct ListRow {
     std::string update;
     TextList names;
     std::string newestUrl;
+};
+
+// One whole run, address to links: the address analysed in a fresh view must list these info
+// fields (UTF-8 literals) and chapter names; the entries in `tick` are then ticked and collected.
+struct CollectedRow {
+    std::string address;
+    const char* title;
+    const char* info;
+    const char* update;
+    TextList names;        // as listed, newest first
+    std::vector<int> tick; // list entries ticked
+    TextList links;        // AllLinks, oldest ticked chapter first
 };
 
 // The part of the server's JSON log that belongs to one host ("" when it saw no request).
@@ -112,6 +125,29 @@ protected:
             ASSERT_NO_THROW(client.get(link, body)) << link;
             EXPECT_GT(body.size(), 5000u) << link;
         }
+    }
+
+    // Runs the row through the scan driver and the link collection without renaming, and checks
+    // every picture collected answers.
+    static void ExpectCollected(const CollectedRow& row)
+    {
+        sampleWeb().reset();
+        const TempFolder data;
+        PlainMainView view(data.path().string());
+        view.ctx.useSampleWeb();
+        view.rename = false;
+        view.url = row.address;
+        RunAnalysis(view);
+        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
+        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
+        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
+        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
+        ASSERT_EQ(view.lst, row.names) << row.address;
+        for (const int entry : row.tick)
+            view.tickChapter(entry);
+        CollectLinks(view);
+        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
+        ExpectPictures(view.state().AllLinks);
     }
 
     // Runs a list scraper on the row's line with emptied lists and panels and checks what it filled.

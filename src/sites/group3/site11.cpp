@@ -4,6 +4,7 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
+#include "text/fullyear.h"
 #include "text/gbksearch.h"
 #include "text/picturename.h"
 #include "text/replace.h"
@@ -13,19 +14,6 @@
 using namespace frame;
 
 namespace {
-
-bool DigitAt(const std::string& text, size_t i)
-{
-    return i < text.size() && text[i] >= '0' && text[i] <= '9';
-}
-
-// A date written with a two-digit year ("09-03-15") gains the century; a four-digit year stays
-// as it is, so dates after 2009 are not spoilt.
-std::string FullYear(const std::string& date)
-{
-    const bool twoDigitYear = DigitAt(date, 0) && DigitAt(date, 1) && !DigitAt(date, 2);
-    return twoDigitYear ? "20" + date : date;
-}
 
 void ReadHeader(ScraperContext& ctx, const std::string& page)
 {

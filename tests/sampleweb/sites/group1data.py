@@ -96,3 +96,11 @@ def counter(key):
 
 _counters = {}
 on_reset(_counters.clear)
+
+
+def find_chapter(comics, key, k):
+    """(comic, k) of chapter k (a number or its text) of comics[key]; (None, k) when there is none."""
+    comic, k = comics.get(key), int(k)
+    if comic is None or not 1 <= k <= len(comic.chapter_names()):
+        return None, k
+    return comic, k

@@ -1,29 +1,61 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""Faults a test sets on one page of a sample site: /set?fault.<host><path>=<kind>, for example
-fault.www.comic22.test/manhua/5124/01/3.htm=empty. Kinds:
+"""Faults a test sets on one page of a sample site, through the control host:
+
+    /set?fault.<host><path>=<kind>       every request for that page
+    /set?fault.<host><path>=<kind>*<n>   only the first n requests, then the page as usual
+
+For example fault.www.comic22.test/manhua/5124/01/3.htm=empty or
+fault.www.comic29.test/comic/4417/3/index.js=drop*2. Kinds:
 
 empty     200 with an empty body
 404       404 with a small page
 redirect  302 to the address the site names (the page's own first form, its old place ...)
-fail      the connection closes before an answer, every time
+moved     302 to the same page with "?moved=1"
+drop      the connection closes before an answer (a request that fails); "fail" is the same
 once      the connection closes before an answer the first time, then the page answers
+
+A site either asks page_fault(req) in the handlers that take faults, or is a FaultySite, whose
+every page takes them.
 """
 
-from sites import Response, lock, redirect, state
+from sites import Response, Site, lock, on_reset, redirect, state
 from sites.group1data import first_time
+
+_served = {}  # key -> faults served so far, for "<kind>*<n>"
+on_reset(_served.clear)
+
+
+def _kind(key):
+    """The fault kind set for `key` that is still due, or ""."""
+    with lock:
+        value = state.get(key, "")
+        kind, _, times = value.partition("*")
+        if kind and times.isdigit():
+            if _served.get(key, 0) >= int(times):
+                return ""
+            _served[key] = _served.get(key, 0) + 1
+    return kind
 
 
 def page_fault(req, moved_to=""):
     """The fault set for the request's page, as a Response; None when the page answers as usual."""
-    page = f"{req.host}{req.path}"
-    with lock:
-        kind = state.get(f"fault.{page}", "")
+    key = f"fault.{req.host}{req.path}"
+    kind = _kind(key)
     if kind == "empty":
         return Response(body=b"")
     if kind == "404":
         return Response(404, "<h1>404 Not Found</h1>")
     if kind == "redirect":
         return redirect(moved_to or f"http://{req.host}/")
-    if kind == "fail" or (kind == "once" and first_time(f"fault.{page}")):
+    if kind == "moved":
+        return redirect(f"http://{req.host}{req.path}?moved=1")
+    if kind in ("drop", "fail") or (kind == "once" and first_time(key)):
         return Response(drop=True)
     return None
+
+
+class FaultySite(Site):
+    """A Site whose every page answers with the fault a test set for it first."""
+
+    def __call__(self, req):
+        return page_fault(req) or super().__call__(req)

@@ -128,6 +128,7 @@ inline constexpr const char* Site23Picture = "pic.comic23.test";
 inline constexpr const char* Site24Picture = "pic.comic23.test";
 inline constexpr const char* Site25Main = "www.comic25.test";
 inline constexpr const char* Site25Domain = "comic25.test";
+inline constexpr const char* Site25Picture = "pic.comic25.test";
 inline constexpr const char* Site26Main = "www.comic26.test";
 inline constexpr const char* Site27Main = "www.comic27.test";
 inline constexpr const char* Site28Main = "www.comic28.test";

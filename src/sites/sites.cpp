@@ -6,6 +6,7 @@
 #include "sites/group3/group3.h"
 #include "sites/group4/group4.h"
 #include "sites/group5/group5.h"
+#include "sites/group7/group7.h"
 #include "sites/unbuilt.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@ const std::vector<SiteRow>& AllSites()
         for (const std::vector<SiteRow>* group :
              {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &UnbuiltSites()})
             all.insert(all.end(), group->begin(), group->end());
+        all.insert(all.end(), Group7Sites().begin(), Group7Sites().end());
         std::sort(all.begin(), all.end(), [](const SiteRow& a, const SiteRow& b) { return a.code < b.code; });
         return all;
     }();

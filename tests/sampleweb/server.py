@@ -131,6 +131,9 @@ class ProxyHandler(BaseHTTPRequestHandler):
             self.close_connection = True  # as a site that is down: no answer at all
             return
         r = self.answer(req)
+        if r.drop:
+            self.close_connection = True
+            return
         if slow.isdigit():
             r.delay_ms = max(r.delay_ms, int(slow))
         self.send(r)

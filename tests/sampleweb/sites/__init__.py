@@ -64,10 +64,11 @@ class Response:
     delay_ms     sleep before the status line
     stall_after  send this many body bytes, sleep `stall_ms`, then send the rest
     close        close the connection after this response
+    drop         answer nothing: close the connection before the status line (a failed request)
     """
 
     def __init__(self, status=200, body=b"", content_type="text/html", charset=None, headers=(),
-                 length=-1, send_only=None, delay_ms=0, stall_after=None, stall_ms=0, close=False):
+                 length=-1, send_only=None, delay_ms=0, stall_after=None, stall_ms=0, close=False, drop=False):
         if isinstance(body, str):
             charset = charset or "utf-8"
             body = body.encode(charset)
@@ -83,6 +84,7 @@ class Response:
         self.stall_after = stall_after
         self.stall_ms = stall_ms
         self.close = close
+        self.drop = drop
 
 
 def text(body, status=200):

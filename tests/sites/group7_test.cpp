@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sites 25 to 28 from the address to the links: whole analyses with two ticked chapters, the
+// guessed names with their page walk, and the faults every sample site serves on demand.
+#include "drivers/linkcollection.h"
+#include "drivers/scandriver.h"
+#include "sites/sites.h"
+#include "sitetest.h"
+#include "support/plainmainview.h"
+#include "support/tempfolder.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+class Group7Test : public SiteTest {};
+
+// Site 25's guessed names 000001, 001002 ... in the folder `prefix`.
+TextList PairNamed(const std::string& prefix, int count)
+{
+    return Links(1, count, [&](int i) { return prefix + Padded(i - 1, 3) + Padded(i, 3) + ".jpg"; });
+}
+
+// Every link answers with a picture of more than 5000 bytes, asked with `cookie` when given.
+void ExpectPicturesWith(const TextList& links, const std::string& cookie, const std::string& referer = "")
+{
+    HttpClient client;
+    client.setProxy("127.0.0.1", sampleWeb().port());
+    if (!cookie.empty())
+        client.setCustomHeaders({"Cookie: " + cookie});
+    client.setReferer(referer);
+    for (const std::string& link : links) {
+        std::string body;
+        ASSERT_NO_THROW(client.get(link, body)) << link;
+        EXPECT_GT(body.size(), 5000u) << link;
+    }
+}
+
+const std::string kPic25 = "http://pic.comic25.test/";
+
+} // namespace
+
+TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
+{
+    struct Row {
+        std::string address;
+        bool telecom;
+        std::string title;     // GBK, as the page gives it
+        const char* info;
+        const char* update;
+        TextList names;        // as listed, newest first
+        std::string newestUrl;
+        std::vector<int> tick; // list entries ticked
+        TextList links;        // AllLinks, oldest ticked chapter first
+    };
+    const Row rows[] = {
+        // Lower case without spaces; the "最新" link is not listed; relative and absolute links.
+        {"http://www.comic25.test/html/1044/", true, Gbk("星海voyager"), "连载中", "2024-05-22",
+         Links(1, 12, [](int i) { return Gbk("第" + std::to_string(13 - i) + "话 start" + std::to_string(13 - i)); }),
+         "http://www.comic25.test/html/1044/2024/05/22/12", {5, 6},
+         Joined(PairNamed(kPic25 + "1044/6/", 7), PairNamed(kPic25 + "1044/7/", 8))},
+        {"http://comic25.test/html/1045/", true, Gbk("東京億瑋"), "已完结", "2023-05-13",
+         GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), "http://www.comic25.test/html/1045/2023/05/13/3", {0, 1},
+         Joined(PairNamed(kPic25 + "1045/2/", 6), PairNamed(kPic25 + "1045/3/", 7))},
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        const TempFolder data;
+        PlainMainView view(data.path().string());
+        view.ctx.useSampleWeb();
+        view.ctx.telecom = row.telecom;
+        view.rename = false;
+        view.url = row.address;
+        RunAnalysis(view);
+        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
+        EXPECT_EQ(view.title(), row.title) << row.address;
+        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
+        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
+        EXPECT_EQ(view.lst, row.names) << row.address;
+        ASSERT_FALSE(view.state().ChapterUrls.empty()) << row.address;
+        EXPECT_EQ(view.state().ChapterUrls.front(), row.newestUrl) << row.address;
+
+        for (const int entry : row.tick)
+            view.tickChapter(entry);
+        CollectLinks(view);
+        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
+        ExpectPicturesWith(view.state().AllLinks, view.state().PictureCookie);
+    }
+}
+
+TEST_F(Group7Test, ExampleAddressesAreSampleComics)
+{
+    EXPECT_EQ(AnalyseExamples(25, 25), 1);
+}
+
+// A comic whose only match is the link to its newest chapter lists nothing, and reads no date.
+TEST_F(Group7Test, Site25ComicWithoutChaptersHasNoDate)
+{
+    frame::RunScraper(ctx, FindSite(25).list, "http://www.comic25.test/html/1046/");
+    EXPECT_EQ(ctx.titleText, Gbk("空白"));
+    EXPECT_TRUE(ctx.shared.ChapterNames.empty());
+    EXPECT_TRUE(ctx.shared.ChapterUrls.empty());
+    EXPECT_EQ(ctx.updateText, "");
+}
+
+// The fifth page decides: guessed names stand, or the pages are walked.
+TEST_F(Group7Test, Site25GuessedNamesOrThePageWalk)
+{
+    struct Row {
+        int chapter;
+        TextList links;
+        int fifthAsked;
+        std::vector<int> walked;  // pages asked for in the walk, once each
+        int notAsked;             // a page never asked for
+    };
+    const std::string folder = kPic25 + "1044/";
+    const Row rows[] = {
+        // Two pictures prove nothing: walked.
+        {1, PairNamed(folder + "1/", 2), 1, {1, 2}, 3},
+        // Three and four are guessed; with four the fifth page is missing (404): walked, once.
+        {2, PairNamed(folder + "2/", 3), 1, {}, 1},
+        {3, PairNamed(folder + "3/", 4), 1, {1, 2, 3, 4}, 6},
+        // The fifth name is not the guessed one: walked.
+        {4, Links(1, 6, [&](int i) { return folder + "4/p" + Padded(i - 1, 3) + Padded(i, 3) + ".jpg"; }), 2,
+         {1, 2, 3, 4, 6}, 7},
+        // No script on the fifth page; the pages claim a sixth, answered 404, which ends the walk.
+        {5, PairNamed(folder + "5/", 5), 2, {1, 2, 3, 4, 6}, 7},
+        // Five and eight pictures whose fifth holds.
+        {8, PairNamed(folder + "8/", 5), 1, {}, 1},
+        {7, PairNamed(folder + "7/", 8), 1, {}, 1},
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        const std::string k = std::to_string(row.chapter);
+        const std::string path = "/html/1044/2024/05/" + std::to_string(10 + row.chapter) + "/" + k;
+        frame::RunScraper(ctx, FindSite(25).chapter, "http://www.comic25.test" + path);
+        EXPECT_EQ(ctx.shared.PageLinks, row.links) << path;
+        EXPECT_EQ(PathRequests("www.comic25.test", path + "_5.html"), row.fifthAsked) << path;
+        for (const int page : row.walked)
+            EXPECT_EQ(PathRequests("www.comic25.test", path + (page == 1 ? "" : "_" + std::to_string(page)) + ".html"), 1)
+                << path << " page " << page;
+        EXPECT_EQ(PathRequests("www.comic25.test", path + "_" + std::to_string(row.notAsked) + ".html") +
+                      (row.notAsked == 1 ? PathRequests("www.comic25.test", path + ".html") : 0),
+                  0)
+            << path;
+        EXPECT_FALSE(ctx.client.http11()) << "keep-alive goes with the walk";
+        ExpectPicturesWith(ctx.shared.PageLinks, "");
+    }
+}

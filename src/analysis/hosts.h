@@ -130,6 +130,9 @@ inline constexpr const char* Site25Main = "www.comic25.test";
 inline constexpr const char* Site25Domain = "comic25.test";
 inline constexpr const char* Site25Picture = "pic.comic25.test";
 inline constexpr const char* Site26Main = "www.comic26.test";
+// Site 26's picture servers, one per line.
+inline constexpr const char* Site26Telecom = "ctc.comic26.test";
+inline constexpr const char* Site26Netcom = "cnc.comic26.test";
 inline constexpr const char* Site27Main = "www.comic27.test";
 inline constexpr const char* Site28Main = "www.comic28.test";
 inline constexpr const char* Site29Main = "www.comic29.test";

@@ -52,7 +52,6 @@ const std::vector<SiteRow>& UnbuiltSites()
         // Shares site 23's chapter scraper once that is built.
         {.code = 24, .example = "http://www.comic23.test/collection/detail/5512", .setup = Site24Setup,
          .titleIsCollection = true},
-        {.code = 26, .example = "http://www.comic26.test/comic/3013.html"},
         {.code = 27, .example = "http://www.comic27.test/comic/2204/", .setup = TrailingSlash,
          .listDeliveries = false},
         {.code = 28, .example = "http://www.comic28.test/manhua/871.html", .setup = Site28Setup,

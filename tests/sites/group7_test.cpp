@@ -38,6 +38,13 @@ void ExpectPicturesWith(const TextList& links, const std::string& cookie, const 
 
 const std::string kPic25 = "http://pic.comic25.test/";
 
+// Site 26's pictures 01.jpg ... of a folder on the line's server ("" for none).
+TextList Site26Pictures(const std::string& line, const std::string& folder, int count)
+{
+    const std::string server = line.empty() ? "" : "http://" + line + ".comic26.test/";
+    return Links(1, count, [&](int i) { return server + folder + Padded(i, 2) + ".jpg"; });
+}
+
 } // namespace
 
 TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
@@ -62,6 +69,15 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         {"http://comic25.test/html/1045/", true, Gbk("東京億瑋"), "已完结", "2023-05-13",
          GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), "http://www.comic25.test/html/1045/2023/05/13/3", {0, 1},
          Joined(PairNamed(kPic25 + "1045/2/", 6), PairNamed(kPic25 + "1045/3/", 7))},
+        // Lines read from the end: the title and date nearest it; "/View" and "/view" become
+        // "/js"; "</FONT>" goes. Both lines.
+        {"http://www.comic26.test/comic/3013.html", true, Gbk("星辰 物语"), "连载中", "2024-04-30",
+         Links(1, 12, [](int i) { return Gbk("第" + std::to_string(13 - i) + "话"); }),
+         "http://www.comic26.test/js/3013/12.js", {6, 7},
+         Joined(Site26Pictures("ctc", "3013/5/", 5), Site26Pictures("ctc", "3013/6/", 3))},
+        {"http://www.comic26.test/comic/3014.html", false, Gbk("東京億瑋"), "完結", "2023-12-08",
+         GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), "http://www.comic26.test/js/3014/3.js", {0, 1},
+         Joined(Site26Pictures("cnc", "3014/2/", 7), Site26Pictures("cnc", "3014/3/", 8))},
     };
     for (const Row& row : rows) {
         sampleWeb().reset();
@@ -90,7 +106,7 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
 
 TEST_F(Group7Test, ExampleAddressesAreSampleComics)
 {
-    EXPECT_EQ(AnalyseExamples(25, 25), 1);
+    EXPECT_EQ(AnalyseExamples(25, 26), 2);
 }
 
 // A comic whose only match is the link to its newest chapter lists nothing, and reads no date.
@@ -145,5 +161,34 @@ TEST_F(Group7Test, Site25GuessedNamesOrThePageWalk)
             << path;
         EXPECT_FALSE(ctx.client.http11()) << "keep-alive goes with the walk";
         ExpectPicturesWith(ctx.shared.PageLinks, "");
+    }
+}
+
+// The script's two markers give the lines' prefixes; a marker that is missing, or whose value
+// does not close within 99 characters, gives none, and that line's links are the bare paths.
+TEST_F(Group7Test, Site26PrefixesFromTheScriptsMarkers)
+{
+    struct Row {
+        int chapter;
+        bool telecom;
+        const char* telecomPrefix;
+        const char* netcomPrefix;
+        std::string line;  // the server the links name, "" for bare paths
+    };
+    const Row rows[] = {
+        {1, true, "http://ctc.comic26.test/", "http://cnc.comic26.test/", "ctc"},
+        {1, false, "http://ctc.comic26.test/", "http://cnc.comic26.test/", "cnc"},
+        {2, false, "http://ctc.comic26.test/", "", ""},  // the closing quote is too far
+        {2, true, "http://ctc.comic26.test/", "", "ctc"},
+        {3, true, "", "http://cnc.comic26.test/", ""},    // no telecom marker
+    };
+    for (const Row& row : rows) {
+        const std::string chapter = "http://www.comic26.test/js/3013/" + std::to_string(row.chapter) + ".js";
+        ctx.telecom = row.telecom;
+        frame::RunScraper(ctx, FindSite(26).chapter, chapter);
+        EXPECT_EQ(ctx.shared.CtcPrefix, row.telecomPrefix) << chapter;
+        EXPECT_EQ(ctx.shared.CncPrefix, row.netcomPrefix) << chapter;
+        const std::string folder = "3013/" + std::to_string(row.chapter) + "/";
+        EXPECT_EQ(ctx.shared.PageLinks, Site26Pictures(row.line, folder, 3 + row.chapter % 3)) << chapter;
     }
 }

@@ -15,3 +15,4 @@ const std::vector<SiteRow>& Group7Sites();
 // operation ends. A damaged stored pattern throws PatternError; a number group that holds no
 // number throws ConversionError.
 SiteRow Site25Row();
+SiteRow Site26Row();

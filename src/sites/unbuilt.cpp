@@ -52,8 +52,6 @@ const std::vector<SiteRow>& UnbuiltSites()
         // Shares site 23's chapter scraper once that is built.
         {.code = 24, .example = "http://www.comic23.test/collection/detail/5512", .setup = Site24Setup,
          .titleIsCollection = true},
-        {.code = 27, .example = "http://www.comic27.test/comic/2204/", .setup = TrailingSlash,
-         .listDeliveries = false},
         {.code = 28, .example = "http://www.comic28.test/manhua/871.html", .setup = Site28Setup,
          .titleIsCollection = true},
         {.code = 29, .example = "http://www.comic29.test/comic/4417/", .setup = TrailingSlash},

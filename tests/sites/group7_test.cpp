@@ -45,6 +45,12 @@ TextList Site26Pictures(const std::string& line, const std::string& folder, int 
     return Links(1, count, [&](int i) { return server + folder + Padded(i, 2) + ".jpg"; });
 }
 
+// Site 27's pictures 1 ... `count` of a folder, numbered with `digits` digits at least.
+TextList Site27Pictures(const std::string& folder, int count, int digits)
+{
+    return Links(1, count, [&](int i) { return folder + Padded(i, digits) + ".jpg"; });
+}
+
 } // namespace
 
 TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
@@ -59,6 +65,7 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         std::string newestUrl;
         std::vector<int> tick; // list entries ticked
         TextList links;        // AllLinks, oldest ticked chapter first
+        std::string cookie;    // PictureCookie after the collection; its pictures are fetched elsewhere
     };
     const Row rows[] = {
         // Lower case without spaces; the "最新" link is not listed; relative and absolute links.
@@ -78,6 +85,21 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         {"http://www.comic26.test/comic/3014.html", false, Gbk("東京億瑋"), "完結", "2023-12-08",
          GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), "http://www.comic26.test/js/3014/3.js", {0, 1},
          Joined(Site26Pictures("cnc", "3014/2/", 7), Site26Pictures("cnc", "3014/3/", 8))},
+        // Chapter A; folders relative and absolute (chapter 4 on www2); chapter 5's pictures in an
+        // absolute folder, without the relay's server. The pictures want each chapter's own
+        // cookie, fetched chapter by chapter below.
+        {"http://www.comic27.test/comic/2204", true, Gbk("青空之翼"), "连载中", "2024-03-09",
+         Links(1, 12, [](int i) { return Gbk("第" + std::to_string(13 - i) + "话"); }),
+         "http://www2.comic27.test/comic/2204/12/index.js", {7, 8},
+         Joined(Site27Pictures("http://img.comic27.test/pics/2204/4/", 4, 3),
+                Site27Pictures("http://img2.comic27.test/2204/5/", 5, 3)),
+         "pic27=2204_5;"},
+        // Chapter B; width 0; GBK folder names with a space.
+        {"http://www.comic27.test/comic/2205/", true, Gbk("東京億瑋"), "完結", "2022-12-30",
+         GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), "http://www.comic27.test/comic/2205/" + Gbk("03 東京") + "/index.js",
+         {0, 1}, Joined(Site27Pictures("http://img.comic27.test/pics/2205/2/", 4, 1),
+                        Site27Pictures("http://img.comic27.test/pics/2205/3/", 5, 1)),
+         "pic27=2205_3;"},
     };
     for (const Row& row : rows) {
         sampleWeb().reset();
@@ -100,13 +122,15 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
             view.tickChapter(entry);
         CollectLinks(view);
         EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
-        ExpectPicturesWith(view.state().AllLinks, view.state().PictureCookie);
+        EXPECT_EQ(view.state().PictureCookie, row.cookie) << row.address;
+        if (row.cookie.empty())
+            ExpectPicturesWith(view.state().AllLinks, "");
     }
 }
 
 TEST_F(Group7Test, ExampleAddressesAreSampleComics)
 {
-    EXPECT_EQ(AnalyseExamples(25, 26), 2);
+    EXPECT_EQ(AnalyseExamples(25, 27), 3);
 }
 
 // A comic whose only match is the link to its newest chapter lists nothing, and reads no date.
@@ -190,5 +214,41 @@ TEST_F(Group7Test, Site26PrefixesFromTheScriptsMarkers)
         EXPECT_EQ(ctx.shared.CncPrefix, row.netcomPrefix) << chapter;
         const std::string folder = "3013/" + std::to_string(row.chapter) + "/";
         EXPECT_EQ(ctx.shared.PageLinks, Site26Pictures(row.line, folder, 3 + row.chapter % 3)) << chapter;
+    }
+}
+
+// Each chapter's script file: its pictures, numbered to the width it gives, and the cookies of its
+// own answer, which its pictures want (the chapters are read one after the other).
+TEST_F(Group7Test, Site27ChapterScriptsGiveLinksAndTheirOwnCookie)
+{
+    struct Row {
+        std::string chapter;
+        std::string requested;  // the script's path as the client sent it
+        TextList links;
+        const char* cookie;
+    };
+    const std::string relative = "http://img.comic27.test/pics/";
+    const Row rows[] = {
+        // Width 2: 001.jpg ... 010.jpg ... 100.jpg.
+        {"http://www.comic27.test/comic/2204/1/index.js", "/comic/2204/1/index.js",
+         Site27Pictures(relative + "2204/1/", 100, 3), "pic27=2204_1;"},
+        // Trimmed; a script that sets no cookie leaves none.
+        {" http://www.comic27.test/comic/2204/6/index.js ", "/comic/2204/6/index.js",
+         Site27Pictures(relative + "2204/6/", 3, 3), ""},
+        // The folder's GBK name and space percent-encoded as the client encodes addresses.
+        // (The log escapes the "\" that is 淺's second byte.)
+        {"http://www.comic27.test/comic/2205/" + Gbk("01 淺草") + "/index.js", "/comic/2205/01%20%9C\\\\%B2%DD/index.js",
+         Site27Pictures(relative + "2205/1/", 3, 1), "pic27=2205_1;"},
+        {"http://www2.comic27.test/comic/2204/8/index.js", "/comic/2204/8/index.js",
+         Site27Pictures(relative + "2204/8/", 5, 3), "pic27=2204_8;"},
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        frame::RunScraper(ctx, FindSite(27).chapter, row.chapter);
+        EXPECT_EQ(ctx.shared.PageLinks, row.links) << row.chapter;
+        EXPECT_EQ(ctx.shared.PictureCookie, row.cookie) << row.chapter;
+        const std::string host = row.chapter.find("www2.") == std::string::npos ? "www.comic27.test" : "www2.comic27.test";
+        EXPECT_EQ(PathRequests(host, row.requested), 1) << row.chapter;
+        ExpectPicturesWith(ctx.shared.PageLinks, ctx.shared.PictureCookie);
     }
 }

@@ -16,3 +16,4 @@ const std::vector<SiteRow>& Group7Sites();
 // number throws ConversionError.
 SiteRow Site25Row();
 SiteRow Site26Row();
+SiteRow Site27Row();

@@ -31,6 +31,8 @@ import urllib.parse
 import sites
 from sites import Request, Response, redirect, register, text
 from sites import site4, site5, site8, site10, site11, site14, site16
+from sites import site27
+from sites.ondemand import spoiled
 from sites.group1data import HOSTS
 
 RELAY_HOST = urllib.parse.urlsplit(HOSTS["Relay4"]).hostname
@@ -112,7 +114,7 @@ def site22_relay(req):
 
 
 def site27_relay(req):
-    return text(f"http://img.{HOSTS['Site27Main'].removeprefix('www.')}/")
+    return spoiled(27, req) or text(site27.relay_prefix())
 
 
 _ENDPOINTS = {

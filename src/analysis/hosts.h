@@ -140,6 +140,7 @@ inline constexpr const char* Site27Second = "www2.comic27.test";
 inline constexpr const char* Site27Picture = "img.comic27.test";
 inline constexpr const char* Site27Picture2 = "img2.comic27.test";
 inline constexpr const char* Site28Main = "www.comic28.test";
+inline constexpr const char* Site28Picture = "img.comic28.test";
 inline constexpr const char* Site29Main = "www.comic29.test";
 inline constexpr const char* Site30Domain = "comic30.test";
 inline constexpr const char* Site31Main = "www.comic31.test";

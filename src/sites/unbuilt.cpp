@@ -31,13 +31,6 @@ void Site24Setup(SiteSetup& setup)
         address += ".html";
 }
 
-void Site28Setup(SiteSetup& setup)
-{
-    const size_t hash = GbkFind(setup.address, "#");
-    if (hash != kGbkNotFound && hash > 0)
-        setup.address.resize(hash);
-}
-
 } // namespace
 
 const std::vector<SiteRow>& UnbuiltSites()
@@ -51,8 +44,6 @@ const std::vector<SiteRow>& UnbuiltSites()
         {.code = 23, .example = "http://www.comic23.test/book/4410"},
         // Shares site 23's chapter scraper once that is built.
         {.code = 24, .example = "http://www.comic23.test/collection/detail/5512", .setup = Site24Setup,
-         .titleIsCollection = true},
-        {.code = 28, .example = "http://www.comic28.test/manhua/871.html", .setup = Site28Setup,
          .titleIsCollection = true},
         {.code = 29, .example = "http://www.comic29.test/comic/4417/", .setup = TrailingSlash},
         {.code = 30, .example = "http://www.comic30.test/manhua/ff/", .setup = TrailingSlash},

@@ -100,6 +100,13 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
          {0, 1}, Joined(Site27Pictures("http://img.comic27.test/pics/2205/2/", 4, 1),
                         Site27Pictures("http://img.comic27.test/pics/2205/3/", 5, 1)),
          "pic27=2205_3;"},
+        // The gallery is the only chapter, its address cut at "#"; thumbnails name the pictures.
+        {"http://www.comic28.test/manhua/871.html#p3", true, Gbk("太平洋图库"), "未知", "未知", GbkList({"春日 花园"}),
+         "http://www.comic28.test/manhua/871.html", {0},
+         Links(1, 12, [](int i) { return "http://img.comic28.test/871/" + Padded(i, 2) + ".jpg"; }), ""},
+        {"http://www.comic28.test/manhua/872.html", true, Gbk("太平洋图库"), "未知", "未知", GbkList({"東京 淺草億瑋塡"}),
+         "http://www.comic28.test/manhua/872.html", {0},
+         Links(1, 6, [](int i) { return "http://img.comic28.test/872/" + Padded(i, 2) + ".jpg"; }), ""},
     };
     for (const Row& row : rows) {
         sampleWeb().reset();
@@ -123,14 +130,15 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         CollectLinks(view);
         EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
         EXPECT_EQ(view.state().PictureCookie, row.cookie) << row.address;
+        // As the downloader asks: with the analysed address as Referer.
         if (row.cookie.empty())
-            ExpectPicturesWith(view.state().AllLinks, "");
+            ExpectPicturesWith(view.state().AllLinks, "", view.state().LastUrl);
     }
 }
 
 TEST_F(Group7Test, ExampleAddressesAreSampleComics)
 {
-    EXPECT_EQ(AnalyseExamples(25, 27), 3);
+    EXPECT_EQ(AnalyseExamples(25, 28), 4);
 }
 
 // A comic whose only match is the link to its newest chapter lists nothing, and reads no date.
@@ -251,4 +259,14 @@ TEST_F(Group7Test, Site27ChapterScriptsGiveLinksAndTheirOwnCookie)
         EXPECT_EQ(PathRequests(host, row.requested), 1) << row.chapter;
         ExpectPicturesWith(ctx.shared.PageLinks, ctx.shared.PictureCookie);
     }
+}
+
+// The gallery's page is asked for with itself as Referer, which goes again afterwards.
+TEST_F(Group7Test, Site28GalleryAskedWithItsOwnReferer)
+{
+    const std::string gallery = "http://www.comic28.test/manhua/872.html";
+    frame::RunScraper(ctx, FindSite(28).chapter, gallery);
+    EXPECT_EQ(ctx.shared.PageLinks.size(), 6u);
+    EXPECT_NE(HostLog("www.comic28.test").find("Referer: " + gallery + "\""), std::string::npos);
+    EXPECT_EQ(ctx.client.referer(), "");
 }

@@ -17,3 +17,4 @@ const std::vector<SiteRow>& Group7Sites();
 SiteRow Site25Row();
 SiteRow Site26Row();
 SiteRow Site27Row();
+SiteRow Site28Row();

@@ -4,6 +4,6 @@
 
 const std::vector<SiteRow>& Group7Sites()
 {
-    static const std::vector<SiteRow> rows = {Site25Row(), Site26Row(), Site27Row()};
+    static const std::vector<SiteRow> rows = {Site25Row(), Site26Row(), Site27Row(), Site28Row()};
     return rows;
 }

@@ -270,3 +270,66 @@ TEST_F(Group7Test, Site28GalleryAskedWithItsOwnReferer)
     EXPECT_NE(HostLog("www.comic28.test").find("Referer: " + gallery + "\""), std::string::npos);
     EXPECT_EQ(ctx.client.referer(), "");
 }
+
+// The faults every sample site serves: an index that fails lists nothing and says why.
+TEST_F(Group7Test, FailedIndexListsNothing)
+{
+    const struct {
+        int code;
+        const char* path;
+    } sites[] = {{25, "/html/1044/"}, {26, "/comic/3013.html"}, {27, "/comic/2204/"}, {28, "/manhua/871.html"}};
+    const struct {
+        const char* kind;
+        const char* status;
+    } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"drop", "网络连接出错"}};
+    for (const auto& site : sites) {
+        for (const auto& fault : faults) {
+            sampleWeb().reset();
+            const std::string code = "site" + std::to_string(site.code);
+            sampleWeb().set(code + ".fault", fault.kind);
+            sampleWeb().set(code + ".faultpath", site.path);
+            const TempFolder data;
+            PlainMainView view(data.path().string());
+            view.ctx.useSampleWeb();
+            view.url = FindSite(site.code).example;
+            EXPECT_FALSE(RunAnalysis(view)) << view.url << " " << fault.kind;
+            EXPECT_TRUE(view.lst.empty()) << view.url << " " << fault.kind;
+            EXPECT_EQ(view.statusText, Gbk(fault.status)) << view.url << " " << fault.kind;
+        }
+    }
+}
+
+// A chapter request that fails once is asked again and gives the chapter's links; one answered
+// empty gives none, but for site 25, whose fifth page only confirms the guess: its pages are
+// walked. An empty answer of site 27's relay leaves relative folders without a server.
+TEST_F(Group7Test, ChapterFaultsAreRetriedOrGiveNothing)
+{
+    const struct Row {
+        int code;
+        std::string chapter;
+        const char* path;  // the request that fails once
+        bool emptyKeepsLinks;
+    } rows[] = {
+        {25, "http://www.comic25.test/html/1044/2024/05/18/8", "/html/1044/2024/05/18/8_5.html", true},
+        {26, "http://www.comic26.test/js/3013/4.js", "/js/3013/4.js", false},
+        {27, "http://www.comic27.test/comic/2204/2/index.js", "/comic/2204/2/index.js", false},
+        {27, "http://www.comic27.test/comic/2204/2/index.js", "/site27?file=getstate", false},
+        {27, "http://www.comic27.test/comic/2204/5/index.js", "/site27?file=getstate", true},  // an absolute folder
+        {28, "http://www.comic28.test/manhua/871.html", "/manhua/871.html", false},
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        frame::RunScraper(ctx, FindSite(row.code).chapter, row.chapter);
+        const TextList links = ctx.shared.PageLinks;
+        ASSERT_FALSE(links.empty()) << row.chapter;
+        for (const char* kind : {"404", "redirect", "drop", "empty"}) {
+            sampleWeb().reset();
+            const std::string code = "site" + std::to_string(row.code);
+            sampleWeb().set(code + ".fault", kind);
+            sampleWeb().set(code + ".faultpath", row.path);
+            frame::RunScraper(ctx, FindSite(row.code).chapter, row.chapter);
+            const bool keeps = std::string(kind) != "empty" || row.emptyKeepsLinks;
+            EXPECT_EQ(ctx.shared.PageLinks, keeps ? links : TextList{}) << row.chapter << " " << row.path << " " << kind;
+        }
+    }
+}

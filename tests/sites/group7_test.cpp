@@ -111,6 +111,7 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
          Links(1, 6, [](int i) { return "http://img.comic28.test/872/" + Padded(i, 2) + ".jpg"; }), ""},
     };
     for (const Row& row : rows) {
+        SCOPED_TRACE(row.address + (row.telecom ? " telecom" : " netcom"));
         sampleWeb().reset();
         const TempFolder data;
         PlainMainView view(data.path().string());
@@ -118,20 +119,17 @@ TEST_F(Group7Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         view.ctx.telecom = row.telecom;
         view.rename = false;
         view.url = row.address;
-        RunAnalysis(view);
-        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
-        EXPECT_EQ(view.title(), row.title) << row.address;
-        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
-        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
-        EXPECT_EQ(view.lst, row.names) << row.address;
-        ASSERT_FALSE(view.state().ChapterUrls.empty()) << row.address;
-        EXPECT_EQ(view.state().ChapterUrls.front(), row.newestUrl) << row.address;
+        ASSERT_TRUE(RunAnalysis(view));
+        EXPECT_EQ(std::vector<std::string>({view.title(), view.infoText(), view.updateText()}),
+                  std::vector<std::string>({row.title, Gbk(row.info), Gbk(row.update)}));
+        EXPECT_EQ(view.lst, row.names);
+        EXPECT_EQ(view.state().ChapterUrls.front(), row.newestUrl);
 
         for (const int entry : row.tick)
             view.tickChapter(entry);
         CollectLinks(view);
-        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
-        EXPECT_EQ(view.state().PictureCookie, row.cookie) << row.address;
+        EXPECT_EQ(view.state().AllLinks, row.links);
+        EXPECT_EQ(view.state().PictureCookie, row.cookie);
         // As the downloader asks: with the analysed address as Referer.
         if (row.cookie.empty())
             ExpectPicturesWith(view.state().AllLinks, "", view.state().LastUrl);

@@ -23,7 +23,8 @@ site16  /site16/servers        "PREFIX|PREFIX" (site16.py)
                                chapter's numbering parameters (site16.py)
 site22  (no query)             "//ServerList" then one prefix a line
         ?server                the host of the chapter pages
-site27  ?file=getstate         the whole body is the picture-server prefix
+site27  ?file=getstate         the whole body is the picture-server prefix (site27.py); the faults
+                               of ondemand.py with site27.faultpath=/site27?file=getstate
 """
 
 import urllib.parse

@@ -97,16 +97,16 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     const bool answered = FetchRetrying(ctx, ChapterPage(chapterAddress, 5), page);
     // The pictures want the fifth page's cookies, repeats and all.
     state.PictureCookie.clear();
-    for (const std::string& item : CookieItems(ctx.pageClient()))
-        state.PictureCookie += item;
     if (!answered)
         return;
+    for (const std::string& item : CookieItems(ctx.pageClient()))
+        state.PictureCookie += item;
 
     const Matcher& matcher = state.SharedMatcher;
     const std::string host = PictureHost(chapterAddress);
     std::optional<GuessSample> sample;
     if (MatchOnce(ctx, "site17.picture", page))
-        sample = GuessSample{Trim(host + matcher.match(1)), matcher.match(2), GroupNumber(matcher.match(3))};
+        sample = GuessSample{Trim(host + matcher.match(1)), matcher.match(2), PictureCount(matcher.match(3))};
     GuessThenWalk(ctx, sample, FallbackWalk(chapterAddress), [&](const std::string& body, int) {
         if (!MatchOnce(ctx, "site17.page", body))
             return PageRead{};

@@ -85,7 +85,7 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
         return;
     std::optional<GuessSample> sample;
     if (fetched == Fetched::Answered && MatchOnce(ctx, "site25.sample", Flattened(page)))
-        sample = GuessSample{Trim(matcher.match(1)), Trim(matcher.match(3)), GroupNumber(matcher.match(4))};
+        sample = GuessSample{Trim(matcher.match(1)), Trim(matcher.match(3)), PictureCount(matcher.match(4))};
 
     GuessThenWalk(ctx, sample, PageByPage(chapterAddress), [&](const std::string& body, int) {
         std::string flat = body;

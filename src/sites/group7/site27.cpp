@@ -65,7 +65,7 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     // A relative folder without the relay's server would give links to nowhere.
     if (!absolute && server.empty())
         return;
-    const int count = GroupNumber(matcher.match(1));
+    const int count = PictureCount(matcher.match(1));
     for (int i = 1; i <= count; ++i) {
         const int digits = GroupNumber(matcher.match(3)) + 1;
         state.PageLinks.push_back((absolute ? "" : server) + folder + PictureNumber(i, digits) + ".jpg");

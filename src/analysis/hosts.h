@@ -128,9 +128,19 @@ inline constexpr const char* Site23Picture = "pic.comic23.test";
 inline constexpr const char* Site24Picture = "pic.comic23.test";
 inline constexpr const char* Site25Main = "www.comic25.test";
 inline constexpr const char* Site25Domain = "comic25.test";
+inline constexpr const char* Site25Picture = "pic.comic25.test";
 inline constexpr const char* Site26Main = "www.comic26.test";
+// Site 26's picture servers, one per line.
+inline constexpr const char* Site26Telecom = "ctc.comic26.test";
+inline constexpr const char* Site26Netcom = "cnc.comic26.test";
 inline constexpr const char* Site27Main = "www.comic27.test";
+// Where site 27's pages link some chapter folders and pictures absolutely, and the picture server
+// its relay names.
+inline constexpr const char* Site27Second = "www2.comic27.test";
+inline constexpr const char* Site27Picture = "img.comic27.test";
+inline constexpr const char* Site27Picture2 = "img2.comic27.test";
 inline constexpr const char* Site28Main = "www.comic28.test";
+inline constexpr const char* Site28Picture = "img.comic28.test";
 inline constexpr const char* Site29Main = "www.comic29.test";
 inline constexpr const char* Site30Domain = "comic30.test";
 // Where site 30's pages put the chapters they link by path.

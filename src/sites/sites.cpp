@@ -7,6 +7,7 @@
 #include "sites/group4/group4.h"
 #include "sites/group5/group5.h"
 #include "sites/group6/group6.h"
+#include "sites/group7/group7.h"
 #include "sites/group8/group8.h"
 #include "sites/unbuilt.h"
 
@@ -31,7 +32,7 @@ std::vector<SiteRow> GatherSites(const std::vector<const std::vector<SiteRow>*>&
 const std::vector<SiteRow>& AllSites()
 {
     static const std::vector<SiteRow> rows = GatherSites(
-        {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &Group6Sites(), &Group8Sites(), &UnbuiltSites()});
+        {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &Group6Sites(), &Group7Sites(), &Group8Sites(), &UnbuiltSites()});
     return rows;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "text/base64.h"
+#include "text/between.h"
 #include "text/hextext.h"
 #include "text/pictureurl.h"
 #include "text/split.h"

@@ -1,5 +1,6 @@
 // The scrapers' shared steps against the sample-site server.
 #include "analysis/frame.h"
+#include "analysis/guessthenwalk.h"
 #include "text/errors.h"
 #include "text/gbk.h"
 #include "support/plaincontext.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -440,4 +442,35 @@ TEST(FrameSteps, InfoFieldsTrimAndUnknown)
     EXPECT_EQ(ctx.titleText, "T");
     EXPECT_EQ(ctx.infoText, "\xCE\xB4\xD6\xAA"); // "未知" in GBK
     EXPECT_EQ(ctx.updateText, "2008");
+}
+
+// Names guessed from a sample page stand when the sample confirms them; else the pages are walked.
+TEST_F(FrameTest, GuessedNamesStandOrTheChapterIsWalked)
+{
+    const std::string folder = Faults + "/pic/";
+    const TextList walked = {Faults + "/pic/1.jpg", Faults + "/pic/2.jpg", Faults + "/pic/3.jpg"};
+    struct Row {
+        std::optional<frame::GuessSample> sample;
+        TextList links;
+    };
+    const Row rows[] = {
+        {frame::GuessSample{folder, "004005.png", 6},
+         {folder + "000001.png", folder + "001002.png", folder + "002003.png", folder + "003004.png",
+          folder + "004005.png", folder + "005006.png"}},
+        {frame::GuessSample{folder, "x.png", 5}, walked},                       // the fifth is not the sample
+        {frame::GuessSample{folder, "x", 4},                                     // nothing to check; no extension
+         {folder + "000001", folder + "001002", folder + "002003", folder + "003004"}},
+        {frame::GuessSample{folder, "x.png", 3}, {folder + "000001.png", folder + "001002.png", folder + "002003.png"}},
+        {frame::GuessSample{folder, "001002.png", 2}, walked},                   // too few to prove anything
+        {frame::GuessSample{folder, "x.png", 0}, walked},
+        {std::nullopt, walked},
+    };
+    for (const Row& row : rows) {
+        sampleWeb().reset();
+        ctx.shared.PageLinks = {"left over"};
+        EXPECT_TRUE(frame::GuessThenWalk(ctx, row.sample, Walk(5, 3),
+                                         [&](const std::string& body, int) { return ReadWalkPage(ctx, body); }));
+        EXPECT_EQ(ctx.shared.PageLinks, row.links) << (row.sample ? row.sample->name : "no sample");
+        EXPECT_EQ(sampleWeb().requests("faults.inkreel.test"), row.links == walked ? 3 : 0);
+    }
 }

@@ -53,12 +53,6 @@ TextList Site10Pictures(const std::string& line, const std::string& comic, int c
     return links;
 }
 
-TextList Joined(TextList first, const TextList& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 TextList Numbered(const char* format, int newest)
 {
     TextList names;

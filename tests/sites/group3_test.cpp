@@ -20,12 +20,6 @@ TextList Named(const TextList& links, const char* stemUtf8)
     return lines;
 }
 
-TextList Joined(TextList first, const TextList& second)
-{
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 } // namespace
 
 TEST_F(Group3Test, ExampleAddressesAnalyseAndCollect)

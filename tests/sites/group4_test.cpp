@@ -14,29 +14,6 @@ namespace {
 
 class Group4Test : public SiteTest {};
 
-// The links `name(i)` for i = first ... last.
-TextList Links(int first, int last, const std::function<std::string(int)>& name)
-{
-    TextList links;
-    for (int i = first; i <= last; ++i)
-        links.push_back(name(i));
-    return links;
-}
-
-TextList Joined(TextList a, const TextList& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// `value` with at least `digits` digits.
-std::string Padded(int value, int digits)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*d", digits, value);
-    return text;
-}
-
 // Site 15's picture names 001.jpg ... in the folder `prefix`.
 TextList Site15Pictures(const std::string& prefix, int count)
 {

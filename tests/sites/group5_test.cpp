@@ -27,12 +27,6 @@ TextList Pages(const std::string& prefix, int first, int last, int digits = 2)
     return links;
 }
 
-TextList Joined(TextList a, const TextList& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Every link answers with a picture of more than 5000 bytes when asked with the cookie.
 void ExpectPicturesWithCookie(const TextList& links, const std::string& cookie)
 {

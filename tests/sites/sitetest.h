@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -34,6 +36,29 @@ inline TextList NumberedPictures(const std::string& prefix, int count)
     for (int n = 1; n <= count; ++n)
         links.push_back(prefix + std::to_string(n) + ".jpg");
     return links;
+}
+
+// The links `name(i)` for i = first ... last.
+inline TextList Links(int first, int last, const std::function<std::string(int)>& name)
+{
+    TextList links;
+    for (int i = first; i <= last; ++i)
+        links.push_back(name(i));
+    return links;
+}
+
+inline TextList Joined(TextList first, const TextList& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// `value` with at least `digits` digits.
+inline std::string Padded(int value, int digits)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d", digits, value);
+    return text;
 }
 
 // One run of a list scraper: the address on a line, and what it must fill (title and state as

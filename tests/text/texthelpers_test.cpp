@@ -198,3 +198,26 @@ TEST(GbkAsciiLower, FoldsLatinLettersButNotTheSecondByteOfAChineseCharacter)
     // A lone lead byte at the end is left alone.
     EXPECT_EQ(GbkAsciiLower("A\x81"), "a\x81");
 }
+
+TEST(TextAfterMarker, ValueUpToTheClosingCharacterNearEnough)
+{
+    struct Row { std::string text; size_t within; std::string expected; };
+    const std::string marker = "var p = '";
+    const Row rows[] = {
+        {"x var p = 'http://a.test/'; var p = 'b';", 99, "http://a.test/"},  // the first marker
+        {"var p = '';", 99, ""},
+        {"var q = 'a';", 99, ""},                                              // no marker
+        {"var p = 'abc", 99, ""},                                              // never closed
+        {"var p = 'abcd'", 5, "abcd"},                                        // the closing byte is the 5th
+        {"var p = 'abcde'", 5, ""},                                           // the 6th: too far
+        {"var p = '" + Gbk("東") + "x'", 99, Gbk("東") + "x"},               // 東's second byte is "|"
+        {"var p = '" + std::string("\x81'") + "a'", 99, "\x81"},             // "'" cannot be a second byte
+        {"var p = '" + Gbk("東") + "'", 3, Gbk("東")},
+        {"var p = '" + Gbk("東") + "'", 2, ""},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(TextAfterMarker(r.text, marker, '\'', r.within), r.expected) << r.text;
+    // The second byte of a two-byte character never closes: 東 is 96 7C.
+    EXPECT_EQ(TextAfterMarker("[" + Gbk("東") + "|]", "[", '|', 99), Gbk("東"));
+    EXPECT_EQ(TextAfterMarker("[" + Gbk("東") + "|]", "[", '|', 2), "");
+}

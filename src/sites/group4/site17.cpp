@@ -3,13 +3,14 @@
 #include "sites/group4/group4.h"
 
 #include "analysis/frame.h"
+#include "analysis/guessthenwalk.h"
 #include "analysis/hosts.h"
 #include "text/gbk.h"
 #include "text/gbksearch.h"
 #include "text/replace.h"
 #include "text/trim.h"
 
-#include <cstdio>
+#include <optional>
 
 using namespace frame;
 
@@ -80,27 +81,12 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
 }
 
 // The pages one by one, when the computed addresses do not hold.
-void FallbackWalk(ScraperContext& ctx, const std::string& chapterAddress)
+WalkPlan FallbackWalk(const std::string& chapterAddress)
 {
-    SharedState& state = ctx.state();
-    const std::string host = PictureHost(chapterAddress);
     WalkPlan plan;
     plan.preset = 5;
-    plan.address = [&](int i) { return ChapterPage(chapterAddress, i); };
-    PageWalk(ctx, plan, [&](const std::string& body, int) {
-        if (!MatchOnce(ctx, "site17.page", body))
-            return PageRead{};
-        state.PageLinks.push_back(Trim(host + state.SharedMatcher.match(1)));
-        return PageRead{.read = true, .count = GroupNumber(state.SharedMatcher.match(2))};
-    });
-}
-
-// "%.3d" of i - 1 and of i: 000001, 001002 ...
-std::string PairNumber(int i)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3d%.3d", i - 1, i);
-    return text;
+    plan.address = [chapterAddress](int i) { return ChapterPage(chapterAddress, i); };
+    return plan;
 }
 
 void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
@@ -116,23 +102,17 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     for (const std::string& item : CookieItems(ctx.pageClient()))
         state.PictureCookie += item;
 
-    std::string base, fifthName;
-    int count = 1;
-    if (MatchOnce(ctx, "site17.picture", page)) {
-        const Matcher& matcher = state.SharedMatcher;
-        base = Trim(PictureHost(chapterAddress) + matcher.match(1));
-        fifthName = matcher.match(2);
-        const size_t dot = GbkFindLast(fifthName, ".");
-        const std::string extension = dot == kGbkNotFound ? "" : fifthName.substr(dot);
-        count = PictureCount(matcher.match(3));
-        for (int i = 1; i <= count; ++i) {
-            state.PageLinks.push_back(base + PairNumber(i) + extension);
-        }
-    }
-    if (state.PageLinks.size() > 4 && state.PageLinks[4] != base + fifthName)
-        state.PageLinks.clear();
-    if (state.PageLinks.size() < 3)
-        FallbackWalk(ctx, chapterAddress);
+    const Matcher& matcher = state.SharedMatcher;
+    const std::string host = PictureHost(chapterAddress);
+    std::optional<GuessSample> sample;
+    if (MatchOnce(ctx, "site17.picture", page))
+        sample = GuessSample{Trim(host + matcher.match(1)), matcher.match(2), PictureCount(matcher.match(3))};
+    GuessThenWalk(ctx, sample, FallbackWalk(chapterAddress), [&](const std::string& body, int) {
+        if (!MatchOnce(ctx, "site17.page", body))
+            return PageRead{};
+        state.PageLinks.push_back(Trim(host + matcher.match(1)));
+        return PageRead{.read = true, .count = GroupNumber(matcher.match(2))};
+    });
 }
 
 void Setup(SiteSetup& setup)

@@ -25,7 +25,8 @@ site22  (no query)             302 to "?list"
         ?list                  a script naming the picture servers, a commented-out one among
                                them (site22.py)
         ?server                a script naming the host of the chapter pages, spaces inside
-site27  ?file=getstate         the whole body is the picture-server prefix
+site27  ?file=getstate         the whole body is the picture-server prefix (site27.py); the faults
+                               of ondemand.py with site27.faultpath=/site27?file=getstate
 """
 
 import urllib.parse
@@ -33,6 +34,8 @@ import urllib.parse
 import sites
 from sites import Request, Response, redirect, register, text
 from sites import site4, site5, site8, site10, site11, site14, site16, site22
+from sites import site27
+from sites.ondemand import spoiled
 from sites.group1data import HOSTS
 
 RELAY_HOST = urllib.parse.urlsplit(HOSTS["Relay4"]).hostname
@@ -116,7 +119,7 @@ def site22_relay(req):
 
 
 def site27_relay(req):
-    return text(f"http://img.{HOSTS['Site27Main'].removeprefix('www.')}/")
+    return spoiled(27, req) or text(site27.relay_prefix())
 
 
 _ENDPOINTS = {

@@ -34,44 +34,27 @@ PageRead ReadGalleryPage(ScraperContext& ctx, const std::string& body)
 
 void ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
-
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-
-    if (!MatchOnce(ctx, "site21.address", address))
-        return;
-    state.ChapterUrls.push_back(matcher.match(1));
-
     // Without its name the gallery is not listed, and the address reads as a wrong one.
     ReplaceAllIgnoringCase(page, "&nbsp;", " ");
-    ListGallery(ctx, "site21.gallery", page, Gbk("动漫FANS"));
+    ListGallery(ctx, {.addressPattern = "site21.address", .pagePattern = "site21.gallery", .collection = Gbk("动漫FANS")},
+                address, page);
 }
 
 void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
-    HttpClient& client = ctx.pageClient();
-    client.setReferer(chapterAddress);
-
-    WalkPlan plan;
-    plan.preset = 5;
-    plan.address = [&](int i) {
+    const auto pageAddress = [&](int i) {
         return i == 1 ? chapterAddress + ".html" : chapterAddress + "_" + std::to_string(i) + ".html";
     };
-    // A missing page adds no picture; the walk goes on with the next number.
-    plan.fetch.giveUpStatus = 404;
-    plan.progress = WalkPlan::Progress::None;
-    plan.gauge = true;
-    if (!PageWalk(ctx, plan, [&](const std::string& body, int) { return ReadGalleryPage(ctx, body); }))
+    if (!GalleryWalk(ctx, chapterAddress, pageAddress, [&](const std::string& body, int) { return ReadGalleryPage(ctx, body); }))
         return;
 
     std::string& cookie = ctx.state().PictureCookie;
     cookie.clear();
-    for (const std::string& item : CookieItems(client))
+    for (const std::string& item : CookieItems(ctx.pageClient()))
         cookie += item;
-    client.setReferer("");
 }
 
 } // namespace

@@ -154,6 +154,9 @@ class ProxyHandler(BaseHTTPRequestHandler):
                 self.close_connection = False
 
     def send(self, r):
+        if r.no_answer:
+            self.close_connection = True
+            return
         if r.delay_ms:
             time.sleep(r.delay_ms / 1000)
         keep_alive_10 = self.request_version == "HTTP/1.0" and not self.close_connection

@@ -64,10 +64,12 @@ class Response:
     delay_ms     sleep before the status line
     stall_after  send this many body bytes, sleep `stall_ms`, then send the rest
     close        close the connection after this response
+    no_answer    close the connection without sending anything (a request that fails)
     """
 
     def __init__(self, status=200, body=b"", content_type="text/html", charset=None, headers=(),
-                 length=-1, send_only=None, delay_ms=0, stall_after=None, stall_ms=0, close=False):
+                 length=-1, send_only=None, delay_ms=0, stall_after=None, stall_ms=0, close=False,
+                 no_answer=False):
         if isinstance(body, str):
             charset = charset or "utf-8"
             body = body.encode(charset)
@@ -83,6 +85,7 @@ class Response:
         self.stall_after = stall_after
         self.stall_ms = stall_ms
         self.close = close
+        self.no_answer = no_answer
 
 
 def text(body, status=200):

@@ -6,6 +6,7 @@
 #include "sites/group3/group3.h"
 #include "sites/group4/group4.h"
 #include "sites/group5/group5.h"
+#include "sites/group9/group9.h"
 #include "sites/unbuilt.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ const std::vector<SiteRow>& AllSites()
     static const std::vector<SiteRow> rows = [] {
         std::vector<SiteRow> all;
         for (const std::vector<SiteRow>* group :
-             {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &UnbuiltSites()})
+             {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &Group9Sites(), &UnbuiltSites()})
             all.insert(all.end(), group->begin(), group->end());
         std::sort(all.begin(), all.end(), [](const SiteRow& a, const SiteRow& b) { return a.code < b.code; });
         return all;

@@ -62,9 +62,6 @@ const std::vector<SiteRow>& UnbuiltSites()
         {.code = 30, .example = "http://www.comic30.test/manhua/ff/", .setup = TrailingSlash},
         {.code = 31, .example = "http://www.comic31.test/comic/3128/"},
         {.code = 32, .example = "http://www.comic32.test/online/b3377.html"},
-        {.code = 33, .example = "http://www.comic33.test/comic/18/"},
-        {.code = 34, .example = "http://www.comic34.test/manhua/442/", .setup = TrailingSlash},
-        {.code = 35, .example = "http://www.comic35.test/book/7710/", .titleIsCollection = true},
     };
     return rows;
 }

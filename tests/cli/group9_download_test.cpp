@@ -1,5 +1,5 @@
-// inkreel-cli download of the newest chapter of each example of sites 33 to 35: every picture
-// stored byte for byte as the sample site serves it, ".pic" files under ".jpg" names.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// inkreel-cli download of each site-33-to-35 example's newest chapter, stored byte for byte.
 #include "clitesting.h"
 #include "platform/httpclient.h"
 #include "text/codepage.h"

@@ -1,5 +1,5 @@
-// Sites 33 to 35 from the address to the links: whole analyses with ticked chapters collected,
-// the faults every page can serve, and what each site does differently.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Sites 33 to 35 against their sample sites: whole analyses and collections, faults, and each site's own cases.
 #include "drivers/linkcollection.h"
 #include "drivers/scandriver.h"
 #include "sites/sites.h"

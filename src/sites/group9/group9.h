@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sites 33 to 35: computed ".pic" files, a Base64 block, and a gallery walked page by page.
 #pragma once
 

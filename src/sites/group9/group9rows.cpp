@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of sites 33 to 35, gathered from their modules.
 #include "sites/group9/group9.h"
 

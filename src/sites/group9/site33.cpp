@@ -1,5 +1,5 @@
-// Site 33: the index names the comic's chapter-list page; a chapter page gives the comic id, the
-// chapter's folder and its picture count, from which the ".pic" addresses are computed.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Site 33: chapters read from the list page the index names; ".pic" pictures computed from each chapter page.
 #include "sites/group9/group9.h"
 
 #include "analysis/frame.h"

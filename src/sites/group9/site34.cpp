@@ -1,5 +1,5 @@
-// Site 34: chapters are viewer pages named by an id; a viewer page hides its picture prefix and
-// its "|"-separated picture names in a Base64 block.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Site 34: chapters are viewer pages that hide their picture prefix and names in a Base64 block.
 #include "sites/group9/group9.h"
 
 #include "analysis/frame.h"

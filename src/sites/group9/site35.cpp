@@ -1,5 +1,5 @@
-// Site 35: a picture gallery. The analysed page is its only chapter; the gallery's pages,
-// "d.shtml" and then "d_1.shtml", "d_2.shtml" ..., show one picture each.
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Site 35: a picture gallery, its only chapter, whose pages d.shtml, d_1.shtml ... show one picture each.
 #include "sites/group9/group9.h"
 
 #include "analysis/frame.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Faults any page of a FaultySite serves on demand, set by the tests through the control host:
 
     /set?fault.<host><path with query>=<kind>[*<times>]

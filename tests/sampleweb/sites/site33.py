@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 33 (www.comic33.test), pages in GBK, every page with faults on demand (ondemand.py).
 
 /comic/<id>/                          index: title, date and state, and the address of the comic's

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 34 (www.comic34.test; pictures on pic.comic34.test), pages in GBK, every page with
 faults on demand (ondemand.py).
 

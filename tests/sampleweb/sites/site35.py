@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 35 (www.comic35.test; pictures on pic.comic35.test), a picture gallery in GBK, every page
 with faults on demand (ondemand.py).
 

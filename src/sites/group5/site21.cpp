@@ -48,12 +48,18 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     const auto pageAddress = [&](int i) {
         return i == 1 ? chapterAddress + ".html" : chapterAddress + "_" + std::to_string(i) + ".html";
     };
-    if (!GalleryWalk(ctx, chapterAddress, pageAddress, [&](const std::string& body, int) { return ReadGalleryPage(ctx, body); }))
+    // The pictures want the cookies of the last page that answered; a missing page sets none.
+    TextList cookies;
+    const bool walked = GalleryWalk(ctx, chapterAddress, pageAddress, [&](const std::string& body, int) {
+        cookies = CookieItems(ctx.pageClient());
+        return ReadGalleryPage(ctx, body);
+    });
+    if (!walked)
         return;
 
     std::string& cookie = ctx.state().PictureCookie;
     cookie.clear();
-    for (const std::string& item : CookieItems(ctx.pageClient()))
+    for (const std::string& item : cookies)
         cookie += item;
 }
 

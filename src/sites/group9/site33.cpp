@@ -81,7 +81,7 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     const std::string id = Found(ctx, "site33.id", page);
     const std::string sub = Found(ctx, "site33.sub", page);
     const std::string countText = Found(ctx, "site33.count", page);
-    const int count = countText.empty() ? 0 : GroupNumber(countText);
+    const int count = countText.empty() ? 0 : PictureCount(countText);
     // Without a comic id no address can be computed: the chapter gives no links.
     const std::string bucket = Bucket(id);
     if (bucket.empty())

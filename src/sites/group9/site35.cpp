@@ -39,7 +39,7 @@ PageRead ReadGalleryPage(ScraperContext& ctx, const std::string& body)
         ReplaceFirst(link, kPictureHost + "//", kPictureHost + "/");
     }
     ctx.state().PageLinks.push_back(link);
-    return {.read = true, .count = GroupNumber(matcher.match(1))};
+    return {.read = true, .count = PictureCount(matcher.match(1))};
 }
 
 void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)

@@ -202,6 +202,17 @@ TEST_F(Group9Test, Site33ChapterWithoutANumberIdGivesNoLinks)
     }
 }
 
+// A chapter that claims more pictures than any chapter has is that chapter's error.
+TEST_F(Group9Test, Site33ChapterClaimingMillionsOfPicturesIsAnError)
+{
+    sampleWeb().set("site33.total", "100000000");
+    EXPECT_THROW(frame::RunScraper(ctx, FindSite(33).chapter, "http://www.comic33.test/modules/cartoon/view.php?cid=18-1"),
+                 ChapterError);
+    sampleWeb().set("site33.total", "10000");
+    frame::RunScraper(ctx, FindSite(33).chapter, "http://www.comic33.test/modules/cartoon/view.php?cid=18-1");
+    EXPECT_EQ(ctx.shared.PageLinks.size(), 10000u);
+}
+
 TEST_F(Group9Test, Site34ViewerWithoutAListGivesNoLinks)
 {
     sampleWeb().set("site34.nolist", "1");

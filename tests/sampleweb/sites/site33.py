@@ -9,7 +9,8 @@
 /modules/cartoon/view.php?cid=<id>-<k>
                                       chapter k: a script naming the comic id, the chapter's folder
                                       and its picture count; comic 56789's chapter 2 names no id.
-                                      State site33.id=<text>: every chapter names that id instead.
+                                      State site33.id=<text>: every chapter names that id instead;
+                                      site33.total=<n>: every chapter claims n pictures.
 /files/cartoon/page/<bucket>/<id>/<folder>/<n>.pic   the pictures ("%.4d" of the id, first digit)
 """
 
@@ -79,8 +80,9 @@ def chapter_page(req):
     k = int(k)
     with lock:
         comic_id = state.get("site33.id", "" if key == "56789" and k == 2 else comic_id)
+        total = state.get("site33.total", str(comic.pages(k)))
     page = (f'<html><head><meta charset="gbk"><title>{comic.title}</title>\n'
-            f"<script>var comicid = '{comic_id}'; var subdir = 'vol_{k:02d}'; var total = '{comic.pages(k)}';"
+            f"<script>var comicid = '{comic_id}'; var subdir = 'vol_{k:02d}'; var total = '{total}';"
             "</script></head><body><div id='viewer'></div></body></html>")
     return Response(body=page, charset="gbk")
 

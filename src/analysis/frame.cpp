@@ -265,13 +265,18 @@ bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& te
     return ctx.state().SharedMatcher.exec();
 }
 
-bool ListGallery(ScraperContext& ctx, std::string_view name, const std::string& page, const std::string& collection)
+bool ListGallery(ScraperContext& ctx, const GalleryListing& listing, const std::string& address, const std::string& page)
 {
-    if (!MatchOnce(ctx, name, page))
-        return false;
     const Matcher& matcher = ctx.state().SharedMatcher;
-    InfoFields(ctx, collection, Gbk("未知"), matcher.match(2));
-    ctx.state().ChapterNames.push_back(Trim(matcher.match(1)));
+    if (!MatchOnce(ctx, listing.addressPattern, address))
+        return false;
+    const std::string gallery = matcher.match(1);
+    if (!MatchOnce(ctx, listing.pagePattern, page))
+        return false;
+    const std::string date = listing.dateGroup == 0 ? Gbk("未知") : matcher.match(listing.dateGroup);
+    InfoFields(ctx, listing.collection, Gbk("未知"), date);
+    ctx.state().ChapterNames.push_back(Trim(matcher.match(listing.nameGroup)));
+    ctx.state().ChapterUrls.push_back(gallery);
     return true;
 }
 
@@ -497,6 +502,21 @@ bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
         client.clearCustomHeaders();
     KeepAliveMode(client, false);
     return !state.Ending();
+}
+
+bool GalleryWalk(ScraperContext& ctx, const std::string& referer, const std::function<std::string(int page)>& address,
+                 const std::function<PageRead(const std::string& body, int page)>& readPage)
+{
+    ctx.pageClient().setReferer(referer);
+    WalkPlan plan;
+    plan.preset = 5;
+    plan.address = address;
+    plan.fetch.giveUpStatus = 404;
+    plan.progress = WalkPlan::Progress::None;
+    plan.gauge = true;
+    const bool walked = PageWalk(ctx, plan, readPage);
+    ctx.pageClient().setReferer("");
+    return walked;
 }
 
 } // namespace frame

@@ -126,10 +126,22 @@ void LoadPatternAround(ScraperContext& ctx, std::string_view before, const std::
 // readable. Throws as LoadPattern.
 bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& text);
 
-// The listing of a site whose analysed page is one gallery: pattern `name` on the page gives its
-// name (group 1) and date (group 2); the title panel shows `collection` and the state "未知".
-// False, with nothing listed, when the pattern does not match.
-bool ListGallery(ScraperContext& ctx, std::string_view name, const std::string& page, const std::string& collection);
+// How a site whose analysed page is one gallery lists it.
+struct GalleryListing {
+    // On the analysed address: 1 = the gallery's address, the only chapter's.
+    std::string_view addressPattern;
+    // On the page: the gallery's name and date, in these groups; a date group of 0 means the
+    // page gives none, and the date reads "未知".
+    std::string_view pagePattern;
+    int nameGroup = 1;
+    int dateGroup = 2;
+    // What the title panel shows: the gallery site's name.
+    std::string collection;
+};
+
+// Lists the gallery of `address` as the one chapter, named by its page; the state reads "未知".
+// False, with nothing listed and the info fields untouched, when either pattern does not match.
+bool ListGallery(ScraperContext& ctx, const GalleryListing& listing, const std::string& address, const std::string& page);
 
 // Runs `act` for every match of the loaded pattern (act reads the groups).
 void MatchLoop(Matcher& matcher, const std::function<void(Matcher&)>& act);
@@ -228,5 +240,12 @@ std::string Crawl(ScraperContext& ctx, const CrawlPlan& plan);
 // kMostPictures pages.
 bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
               const std::function<PageRead(const std::string& body, int page)>& readPage);
+
+// The walk of a gallery whose numbered pages show one picture each: every page is asked for with
+// `referer` as its Referer, up to a preset of 5 pages until a page tells the count; a page answered
+// 404 adds nothing and the walk goes on; the gauge follows the pages, without a progress text.
+// The Referer goes when the walk ends. Returns as PageWalk.
+bool GalleryWalk(ScraperContext& ctx, const std::string& referer, const std::function<std::string(int page)>& address,
+                 const std::function<PageRead(const std::string& body, int page)>& readPage);
 
 } // namespace frame

@@ -156,6 +156,8 @@ inline constexpr const char* Site32Picture = "pic.comic32.test";
 inline constexpr const char* Site33Main = "www.comic33.test";
 inline constexpr const char* Site34Main = "www.comic34.test";
 inline constexpr const char* Site35Domain = "comic35.test";
+inline constexpr const char* Site35Main = "www.comic35.test";
+inline constexpr const char* Site35Picture = "pic.comic35.test";
 
 // Sites recognised without scrapers.
 inline constexpr const char* Site0Main = "special.dongman0.test";

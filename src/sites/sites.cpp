@@ -9,6 +9,7 @@
 #include "sites/group6/group6.h"
 #include "sites/group7/group7.h"
 #include "sites/group8/group8.h"
+#include "sites/group9/group9.h"
 #include "sites/unbuilt.h"
 
 #include <algorithm>
@@ -32,7 +33,7 @@ std::vector<SiteRow> GatherSites(const std::vector<const std::vector<SiteRow>*>&
 const std::vector<SiteRow>& AllSites()
 {
     static const std::vector<SiteRow> rows = GatherSites(
-        {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &Group6Sites(), &Group7Sites(), &Group8Sites(), &UnbuiltSites()});
+        {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &Group6Sites(), &Group7Sites(), &Group8Sites(), &Group9Sites(), &UnbuiltSites()});
     return rows;
 }
 

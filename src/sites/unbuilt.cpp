@@ -20,9 +20,6 @@ const std::vector<SiteRow>& UnbuiltSites()
         {.code = 1, .example = "http://comic.kandian1.test/caricature/4411/"},
         {.code = 2, .example = "http://soft.xiazai2.test/softview/77.html"},
         {.code = 7, .example = "http://www.list7.test/list/12.html"},
-        {.code = 33, .example = "http://www.comic33.test/comic/18/"},
-        {.code = 34, .example = "http://www.comic34.test/manhua/442/", .setup = TrailingSlash},
-        {.code = 35, .example = "http://www.comic35.test/book/7710/", .titleIsCollection = true},
     };
     return rows;
 }

@@ -358,13 +358,48 @@ TEST(FrameSteps, ListGalleryNamesTheOneChapter)
 {
     PlainContext ctx;
     const std::string page = Gbk("<h1 class=\"title\"> 秋の写真 </h1> <em>标题=20240601</em>");
-    ASSERT_TRUE(frame::ListGallery(ctx, "sample.title", page, Gbk("图集")));
+    const std::string address = "http://gallery.test/set/12/index.html";
+    const frame::GalleryListing listing{.addressPattern = "sample.folder", .pagePattern = "sample.title", .collection = Gbk("图集")};
+    ASSERT_TRUE(frame::ListGallery(ctx, listing, address, page));
     EXPECT_EQ(ctx.titleText, Gbk("图集"));
     EXPECT_EQ(ctx.infoText, Gbk("未知"));
     EXPECT_EQ(ctx.updateText, "20240601");
     EXPECT_EQ(ctx.shared.ChapterNames, TextList{Gbk("秋の写真")});
-    EXPECT_FALSE(frame::ListGallery(ctx, "sample.title", "no gallery", Gbk("图集")));
+    EXPECT_EQ(ctx.shared.ChapterUrls, TextList{"http://gallery.test/set/12/"});
+
+    // Nothing more is listed when the page or the address does not match.
+    EXPECT_FALSE(frame::ListGallery(ctx, listing, address, "no gallery"));
+    EXPECT_FALSE(frame::ListGallery(ctx, listing, "no address", page));
     EXPECT_EQ(ctx.shared.ChapterNames.size(), 1u);
+    EXPECT_EQ(ctx.shared.ChapterUrls.size(), 1u);
+
+    // A gallery whose page names it in another group and gives no date.
+    PlainContext other;
+    ASSERT_TRUE(frame::ListGallery(other, {.addressPattern = "sample.folder", .pagePattern = "sample.title", .nameGroup = 2,
+                                           .dateGroup = 0, .collection = Gbk("图集")},
+                                   address, page));
+    EXPECT_EQ(other.updateText, Gbk("未知"));
+    EXPECT_EQ(other.shared.ChapterNames, TextList{"20240601"});
+}
+
+// A gallery's walk: its address as the Referer of every page, past the preset of 5 when the
+// pages say so, a missing page skipped, the gauge moving without a progress text.
+TEST_F(FrameTest, GalleryWalkSendsItsRefererAndSkipsMissingPages)
+{
+    const std::string referer = Faults + "/gallery/";
+    const auto address = [](int i) { return i == 2 ? Faults + "/notfound" : Faults + "/walk/" + std::to_string(i) + "?of=7"; };
+    ASSERT_TRUE(frame::GalleryWalk(ctx, referer, address, [&](const std::string& body, int) { return ReadWalkPage(ctx, body); }));
+    EXPECT_EQ(ctx.shared.PageLinks, (TextList{Faults + "/pic/1.jpg", Faults + "/pic/3.jpg", Faults + "/pic/4.jpg",
+                                              Faults + "/pic/5.jpg", Faults + "/pic/6.jpg", Faults + "/pic/7.jpg"}));
+    EXPECT_EQ(ctx.gauge, (std::vector<int>{14, 42, 57, 71, 85, 100}));
+    EXPECT_TRUE(ctx.statusText.empty());
+    EXPECT_EQ(ctx.client.referer(), "");
+    const std::string log = sampleWeb().log();
+    size_t referers = 0;
+    for (size_t at = log.find("Referer: " + referer + "\""); at != std::string::npos; at = log.find("Referer: " + referer + "\"", at + 1))
+        ++referers;
+    EXPECT_EQ(referers, 7u);
+    EXPECT_EQ(sampleWeb().requests("faults.inkreel.test"), 7) << "the missing page is not asked again";
 }
 
 TEST_F(FrameTest, RestoreTableHoldsAfterAScraperThatThrows)

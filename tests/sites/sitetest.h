@@ -107,6 +107,17 @@ inline int PathRequests(const std::string& host, const std::string& path)
     return count;
 }
 
+// A whole analysis of an address, and the links of some of its chapters.
+struct AnalysisRow {
+    std::string address;
+    const char* title;
+    const char* info;
+    const char* update;
+    TextList names;        // as listed, newest first
+    std::vector<int> tick; // list entries ticked
+    TextList links;        // AllLinks, oldest ticked chapter first
+};
+
 class SiteTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -189,6 +200,29 @@ protected:
         EXPECT_EQ(ctx.shared.ChapterNames, row.names) << row.address;
         ASSERT_EQ(ctx.shared.ChapterUrls.size(), row.names.size()) << row.address;
         EXPECT_EQ(ctx.shared.ChapterUrls.front(), row.newestUrl) << row.address;
+    }
+
+    // Analyses the row's address on a fresh view with renaming off and checks what it shows,
+    // then collects the ticked entries and checks the links, each answering with a picture.
+    static void ExpectAnalysedAndCollected(const AnalysisRow& row)
+    {
+        sampleWeb().reset();
+        const TempFolder data;
+        PlainMainView view(data.path().string());
+        view.ctx.useSampleWeb();
+        view.rename = false;
+        view.url = row.address;
+        RunAnalysis(view);
+        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
+        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
+        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
+        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
+        ASSERT_EQ(view.lst, row.names) << row.address;
+        for (const int entry : row.tick)
+            view.tickChapter(entry);
+        CollectLinks(view);
+        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
+        ExpectPictures(view.state().AllLinks);
     }
 
     PlainContext ctx;

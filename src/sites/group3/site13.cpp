@@ -13,20 +13,14 @@ using namespace frame;
 
 void Site13ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
-
     std::string first = address;
     if (!GbkContains(first, "&pn="))
         first += "&pn=0&.html";
     std::string page;
     if (!FetchOnce(ctx, first, page))
         return;
-    if (!MatchOnce(ctx, "site13.address", first))
-        return;
-    state.ChapterUrls.push_back(matcher.match(1));
-
-    ListGallery(ctx, "site13.gallery", page, Gbk("太平洋图库"));
+    ListGallery(ctx, {.addressPattern = "site13.address", .pagePattern = "site13.gallery", .collection = Gbk("太平洋图库")},
+                first, page);
 }
 
 void Site13ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
@@ -36,17 +30,10 @@ void Site13ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress
 
     std::string address = chapterAddress;
     ReplaceFirst(address, hosts::Site13Second, hosts::Site13Main);
-    ctx.pageClient().setReferer(address);
 
-    // Pages are numbered from 0 while the walk and its gauge count from 1; a missing page (404)
-    // adds nothing and the walk goes on.
-    WalkPlan plan;
-    plan.preset = 5;
-    plan.address = [&](int i) { return address + std::to_string(i - 1) + "&.html"; };
-    plan.fetch.giveUpStatus = 404;
-    plan.progress = WalkPlan::Progress::None;
-    plan.gauge = true;
-    PageWalk(ctx, plan, [&](const std::string& body, int) {
+    // Pages are numbered from 0 while the walk and its gauge count from 1.
+    const auto pageAddress = [&](int i) { return address + std::to_string(i - 1) + "&.html"; };
+    GalleryWalk(ctx, address, pageAddress, [&](const std::string& body, int) {
         std::string page = body;
         ReplaceAll(page, "_thumb", "");
         if (!MatchOnce(ctx, "site13.page", page))
@@ -54,5 +41,4 @@ void Site13ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress
         state.PageLinks.push_back(matcher.match(1));
         return PageRead{.read = true, .count = GroupNumber(matcher.match(2))};
     });
-    ctx.pageClient().setReferer("");
 }

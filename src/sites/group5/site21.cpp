@@ -34,40 +34,24 @@ PageRead ReadGalleryPage(ScraperContext& ctx, const std::string& body)
 
 void ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
-
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-
-    if (!MatchOnce(ctx, "site21.address", address))
-        return;
-    state.ChapterUrls.push_back(matcher.match(1));
-
     // Without its name the gallery is not listed, and the address reads as a wrong one.
     ReplaceAllIgnoringCase(page, "&nbsp;", " ");
-    ListGallery(ctx, "site21.gallery", page, Gbk("动漫FANS"));
+    ListGallery(ctx, {.addressPattern = "site21.address", .pagePattern = "site21.gallery", .collection = Gbk("动漫FANS")},
+                address, page);
 }
 
 void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
 {
-    HttpClient& client = ctx.pageClient();
-    client.setReferer(chapterAddress);
-
-    WalkPlan plan;
-    plan.preset = 5;
-    plan.address = [&](int i) {
+    const auto pageAddress = [&](int i) {
         return i == 1 ? chapterAddress + ".html" : chapterAddress + "_" + std::to_string(i) + ".html";
     };
-    // A missing page adds no picture; the walk goes on with the next number.
-    plan.fetch.giveUpStatus = 404;
-    plan.progress = WalkPlan::Progress::None;
-    plan.gauge = true;
     // The pictures want the cookies of the last page that answered; a missing page sets none.
     TextList cookies;
-    const bool walked = PageWalk(ctx, plan, [&](const std::string& body, int) {
-        cookies = CookieItems(client);
+    const bool walked = GalleryWalk(ctx, chapterAddress, pageAddress, [&](const std::string& body, int) {
+        cookies = CookieItems(ctx.pageClient());
         return ReadGalleryPage(ctx, body);
     });
     if (!walked)
@@ -77,7 +61,6 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     cookie.clear();
     for (const std::string& item : cookies)
         cookie += item;
-    client.setReferer("");
 }
 
 } // namespace

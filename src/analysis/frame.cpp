@@ -268,9 +268,12 @@ bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& te
 bool ListGallery(ScraperContext& ctx, const GalleryListing& listing, const std::string& address, const std::string& page)
 {
     const Matcher& matcher = ctx.state().SharedMatcher;
-    if (!MatchOnce(ctx, listing.addressPattern, address))
-        return false;
-    const std::string gallery = matcher.match(1);
+    std::string gallery = address;
+    if (!listing.addressPattern.empty()) {
+        if (!MatchOnce(ctx, listing.addressPattern, address))
+            return false;
+        gallery = matcher.match(1);
+    }
     if (!MatchOnce(ctx, listing.pagePattern, page))
         return false;
     const std::string date = listing.dateGroup == 0 ? Gbk("未知") : matcher.match(listing.dateGroup);

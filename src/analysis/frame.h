@@ -128,7 +128,8 @@ bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& te
 
 // How a site whose analysed page is one gallery lists it.
 struct GalleryListing {
-    // On the analysed address: 1 = the gallery's address, the only chapter's.
+    // On the analysed address: 1 = the gallery's address, the only chapter's. Empty: the analysed
+    // address is the gallery's.
     std::string_view addressPattern;
     // On the page: the gallery's name and date, in these groups; a date group of 0 means the
     // page gives none, and the date reads "未知".

@@ -17,10 +17,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-    if (!ListGallery(ctx, "site28.gallery", page, Gbk("太平洋图库")))
-        return;
-    ctx.setUpdate(Gbk("未知"));
-    ctx.state().ChapterUrls.push_back(address);
+    ListGallery(ctx, {.pagePattern = "site28.gallery", .dateGroup = 0, .collection = Gbk("太平洋图库")}, address, page);
 }
 
 void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)

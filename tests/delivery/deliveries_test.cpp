@@ -148,8 +148,10 @@ struct Records : ::testing::Test {
         CollectLinks(*view);
         std::string text;
         DownloadLayout layout(view->saveFolder(), view->title());
-        for (const std::string& line : view->state().AllLinks)
-            text += Shown(RequestAddress(line)) + " -> " + Shown(Relative(layout.place(line).path(), save.slashed())) + "\n";
+        for (const ChapterRecord& chapter : view->state().CollectedChapters)
+            for (size_t i = 0; i < chapter.links.size(); ++i)
+                text += Shown(RequestAddress(chapter.links[i])) + " -> " +
+                        Shown(Relative(layout.place(chapter, i).path(), save.slashed())) + "\n";
         return text;
     }
 

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -17,7 +18,7 @@ namespace {
 struct Task {
     std::string line;
     std::string referer;
-    std::string cookie;
+    std::optional<std::string> cookie; // none: the cookie of the link's chapter
 };
 
 // A referer or cookie from a page must not add header lines of its own to aria2's requests.
@@ -98,8 +99,11 @@ private:
             download.out = codepage::GbkToUtf8(place.file);
             if (!task.referer.empty())
                 download.headers.push_back("Referer: " + HeaderValue(task.referer));
-            if (!task.cookie.empty())
-                download.headers.push_back("Cookie: " + HeaderValue(task.cookie));
+            const std::string cookie =
+                task.cookie ? *task.cookie
+                            : (found != collected.end() ? codepage::GbkToUtf8(found->second.first->cookie) : "");
+            if (!cookie.empty())
+                download.headers.push_back("Cookie: " + HeaderValue(cookie));
             download.allProxy = proxy;
             list.push_back(std::move(download));
         }
@@ -111,8 +115,8 @@ private:
     Aria2Bridge::FailureSink m_failed;
 };
 
-// "AddUrlList"(array): the referer, then link and name in turns. FlashGet takes no cookie, so the
-// site's comes from the shared state.
+// "AddUrlList"(array): the referer, then link and name in turns. FlashGet takes no cookie, so each
+// link's comes from the chapter it was collected in.
 class FlashGetServer : public AutomationServer {
 public:
     explicit FlashGetServer(std::shared_ptr<HandOff> handOff) : m_handOff(std::move(handOff)) {}
@@ -125,11 +129,10 @@ public:
             arguments[0].texts.empty())
             throw std::invalid_argument("AddUrlList takes one array: the referer, then links and names");
         const std::vector<std::string>& texts = arguments[0].texts;
-        const std::string cookie = codepage::GbkToUtf8(m_handOff->view().state().PictureCookie);
         std::vector<Task> tasks;
         // The names are the links' own picture names; the layout derives them again, made safe.
         for (size_t i = 1; i < texts.size(); i += 2)
-            tasks.push_back({texts[i], texts[0], cookie});
+            tasks.push_back({texts[i], texts[0], std::nullopt});
         m_handOff->send(tasks);
     }
 

@@ -20,8 +20,6 @@ DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
     job.title = view.title();
     job.errorMax = settings.errorMax();
     job.userAgent = pageClient.userAgent();
-    job.referer = state.LastUrl;
-    job.pictureCookie = state.PictureCookie;
     job.pictureRedirects = FindSite(state.SiteCode).pictureRedirects;
     job.proxyHost = pageClient.proxyHost();
     job.proxyPort = pageClient.proxyPort();

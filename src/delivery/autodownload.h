@@ -30,7 +30,8 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
                                               DownloadListener& listener);
 
 // The job StartDownload gives the worker: CollectedChapters, save folder, title, ErrorMax, the page
-// client's User-Agent and proxy, LastUrl as referer, PictureCookie and SiteCode.
+// client's User-Agent and proxy, and the picture redirects of SiteCode; each chapter carries
+// its own Referer and cookie.
 DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings);
 
 // The core's end steps once the worker reported finished(): "下载完成" in blue, busy state

@@ -114,7 +114,8 @@ DownloadWorker::DownloadWorker(DownloadJob job, DownloadListener& listener)
 {
     for (const ChapterRecord& chapter : m_job.chapters)
         for (size_t i = 0; i < chapter.links.size(); ++i)
-            m_pictures.push_back({RequestAddress(chapter.links[i]), chapter.fileNames[i], m_layout.place(chapter, i)});
+            m_pictures.push_back({RequestAddress(chapter.links[i]), chapter.fileNames[i], m_layout.place(chapter, i),
+                                  chapter.referer, chapter.cookie});
 }
 
 DownloadWorker::~DownloadWorker()
@@ -189,10 +190,6 @@ void DownloadWorker::setUpClient()
     m_client.setAccept("text/html, */*");
     m_client.setContentType("text/html");
     m_client.setUserAgent(m_job.userAgent);
-    m_client.setReferer(m_job.referer);
-    m_client.clearCustomHeaders();
-    if (!m_job.pictureCookie.empty())
-        m_client.setCustomHeaders({"Cookie: " + m_job.pictureCookie});
     m_client.setFollowRedirects(m_job.pictureRedirects > 0, m_job.pictureRedirects);
     m_client.setProxy(m_job.proxyHost, m_job.proxyPort);
     // A stop() that comes just before a request starts still ends it within a few milliseconds.
@@ -224,6 +221,10 @@ bool DownloadWorker::downloadLink(int k, DownloadListener::LinkEnd& end)
 {
     const Picture& picture = m_pictures[static_cast<size_t>(k)];
     m_pictureName = picture.name;
+    m_client.setReferer(picture.referer);
+    m_client.clearCustomHeaders();
+    if (!picture.cookie.empty())
+        m_client.setCustomHeaders({"Cookie: " + picture.cookie});
     const std::string number = std::to_string(k + 1);
     const std::string total = std::to_string(linkCount());
     DownloadListener::LinkStart start;

@@ -24,8 +24,6 @@ struct DownloadJob {
     std::string title;         // caption of title
     int errorMax = 5;          // failed attempts allowed per picture before it is given up
     std::string userAgent;     // the page client's
-    std::string referer;       // LastUrl
-    std::string pictureCookie; // sent as "Cookie: …" when not empty
     int pictureRedirects = 0;  // redirects followed per picture (the site's rule)
     std::string proxyHost;     // the page client's proxy; "" for none
     int proxyPort = 0;
@@ -129,6 +127,8 @@ private:
         std::string address; // requested
         std::string name;    // its file name as the link gave it
         PicturePlace place;
+        std::string referer; // its chapter's
+        std::string cookie;  // its chapter's, sent as "Cookie: …" when not empty
     };
 
     DownloadJob m_job;

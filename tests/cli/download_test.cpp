@@ -128,3 +128,18 @@ TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItAndTheNextRunResumes)
     for (const std::string& file : FilesBelow(out))
         EXPECT_FALSE(file.ends_with(".part")) << file;
 }
+
+TEST_F(CliDownloadTest, EachChapterIsFetchedWithTheCookieItsOwnPagesGave)
+{
+    // The picture server answers only with the chapter's own cookie (from its fifth page).
+    sampleWeb().set("site17.cookies", "1");
+    const std::string out = home() + "/out";
+    const CliResult result = cli({"download", "http://www.comic17a.test/type/1871.html", "--chapters", "9-10", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string stem = "down/远古传说/远古传说_第";
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{stem + "1回/" + "远古传说_第1回_0001.jpg",
+                                                         stem + "1回/" + "远古传说_第1回_0002.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0001.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0002.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0003.jpg"}));
+}

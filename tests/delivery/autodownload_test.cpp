@@ -112,7 +112,6 @@ TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
 {
     PlainSettings settings(*view);
     view->state().CollectedChapters = {Chapter("T_C", Pictures(1))};
-    view->state().PictureCookie = "a=1;";
     view->state().SiteCode = 5;
     view->ctx.client.setUserAgent("UA");
     const DownloadJob job = MakeDownloadJob(*view, settings);
@@ -120,8 +119,6 @@ TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
     EXPECT_EQ(job.chapters[0].links, Pictures(1));
     EXPECT_EQ(job.saveFolder, root);
     EXPECT_EQ(job.title, "T");
-    EXPECT_EQ(job.referer, "http://comics.inkreel.test/comic/7/");
-    EXPECT_EQ(job.pictureCookie, "a=1;");
     EXPECT_EQ(job.pictureRedirects, 2) << "site 5 follows two redirects";
     EXPECT_EQ(job.userAgent, "UA");
     EXPECT_EQ(job.proxyPort, sampleWeb().port());

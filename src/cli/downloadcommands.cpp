@@ -23,13 +23,15 @@ namespace {
 // The settings tab as the downloader reads it; auto-rename goes on for this run only.
 class RunSettings : public DownloadSettings {
 public:
-    explicit RunSettings(ConsoleView& view) : m_view(view) {}
+    RunSettings(ConsoleView& view, std::optional<int> jobs) : m_view(view), m_jobs(jobs) {}
     bool skipDownloaded() const override { return m_view.settings().Skipdown; }
     int errorMax() const override { return ErrorMaxOf(m_view.settings()); }
+    int jobs() const override { return m_jobs.value_or(m_view.settings().downjobs); }
     void setRenameOn() override { m_view.settings().renameset = true; }
 
 private:
     ConsoleView& m_view;
+    std::optional<int> m_jobs;
 };
 
 // DIR as a save folder (GBK, ending with "/"), created with its parents. Throws FileError.
@@ -90,7 +92,7 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
         view->settings().lstpatch = OutFolder(*options.out);
 
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
-    RunSettings settings(*view);
+    RunSettings settings(*view, options.jobs);
     settings.setRenameOn();
     CollectLinks(*view);
     SharedState& state = view->state();
@@ -122,6 +124,7 @@ int FetchCommand(const CommandOptions& options)
     job.saveFolder = OutFolder(options.out.value_or("."));
     job.flat = true;
     job.errorMax = ErrorMaxOf(settings);
+    job.jobs = options.jobs.value_or(settings.downjobs);
     job.userAgent = hosts::BrowserUserAgent;
     job.proxyHost = view->pageClient().proxyHost();
     job.proxyPort = view->pageClient().proxyPort();

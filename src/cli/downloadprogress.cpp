@@ -59,6 +59,12 @@ void ConsoleProgress::linkStarted(const LinkStart& start)
     m_current = start.pictureName;
 }
 
+int ConsoleProgress::total()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_total;
+}
+
 void ConsoleProgress::finished()
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -69,7 +75,7 @@ void ConsoleProgress::finished()
 void ConsoleProgress::linkFinished(const LinkEnd& end)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_fresh.push_back({end, m_current});
+    m_fresh.push_back({end, end.pictureName});
     m_changed.notify_all();
 }
 
@@ -117,8 +123,11 @@ void ConsoleProgress::show(const std::vector<Outcome>& ended)
         drawBar();
         return;
     }
-    for (const Outcome& outcome : ended) {
-        const std::string head = std::to_string(outcome.end.number) + "/" + std::to_string(m_total) + " ";
+    const size_t before = m_outcomes.size() - ended.size();
+    for (size_t i = 0; i < ended.size(); ++i) {
+        const Outcome& outcome = ended[i];
+        // Pictures end in any order when several are fetched at once: the count of those done.
+        const std::string head = std::to_string(before + i + 1) + "/" + std::to_string(total()) + " ";
         PrintOut(head + outcome.name + (outcome.end.stored ? "  " + SizeText(static_cast<double>(outcome.end.bytes))
                                                            : "  FAILED"));
     }

@@ -43,6 +43,7 @@ private:
     void show(const std::vector<Outcome>& ended);
     void drawBar();
     double bytesPerSecond();
+    int total();
 
     const bool m_bar;
     const Clock::time_point m_start = Clock::now();

@@ -19,6 +19,7 @@ DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
     job.saveFolder = view.saveFolder();
     job.title = view.title();
     job.errorMax = settings.errorMax();
+    job.jobs = settings.jobs();
     job.userAgent = pageClient.userAgent();
     job.pictureRedirects = FindSite(state.SiteCode).pictureRedirects;
     job.proxyHost = pageClient.proxyHost();

@@ -13,6 +13,7 @@ public:
     virtual ~DownloadSettings() = default;
     virtual bool skipDownloaded() const = 0; // Skipdown
     virtual int errorMax() const = 0;        // ErrorMax
+    virtual int jobs() const = 0;            // "同时下载": pictures fetched at once
     // Ticks renameset: every link must carry its picture name. The change shows on the settings
     // tab and is saved with the settings.
     virtual void setRenameOn() = 0;

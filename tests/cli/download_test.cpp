@@ -28,7 +28,8 @@ std::vector<std::string> TwoNewestChapters()
 TEST_F(CliDownloadTest, DownloadStoresEveryPictureOnceAndASecondRunFetchesNothing)
 {
     const std::string out = home() + "/out";
-    const CliResult first = cli({"download", kHero, "--chapters", "1-2", "--out", out});
+    // One at a time, so the lines come in the list's order.
+    const CliResult first = cli({"download", kHero, "--chapters", "1-2", "--out", out, "--jobs", "1"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(FilesBelow(out), TwoNewestChapters());
     for (const std::string& file : FilesBelow(out))
@@ -97,7 +98,8 @@ TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItAndTheNextRunResumes)
 {
     sampleWeb().set("pictures.stall", "1");
     const std::string out = home() + "/out";
-    const pid_t pid = start({"download", kHero, "--chapters", "1-2", "--out", out});
+    // One at a time, so exactly one picture stalls.
+    const pid_t pid = start({"download", kHero, "--chapters", "1-2", "--out", out, "--jobs", "1"});
     // Wait until the first picture stalls halfway.
     bool stalled = false;
     for (int i = 0; i < 1000 && !stalled; ++i) {

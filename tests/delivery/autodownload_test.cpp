@@ -13,6 +13,7 @@ struct PlainSettings : DownloadSettings {
     explicit PlainSettings(PlainMainView& view) : view(view) {}
     bool skipDownloaded() const override { return skip; }
     int errorMax() const override { return 5; }
+    int jobs() const override { return 1; }
     void setRenameOn() override { view.rename = true; }
 
     PlainMainView& view;

@@ -204,6 +204,7 @@ TEST_F(Records, EachChapterCarriesTheRefererAndCookieItsScraperLeft)
     struct Settings : DownloadSettings {
         bool skipDownloaded() const override { return true; }
         int errorMax() const override { return 5; }
+        int jobs() const override { return 4; }
         void setRenameOn() override {}
     } settings;
     struct Listener : DownloadListener {

@@ -6,7 +6,9 @@
 #include "text/asciicase.h"
 #include "text/codepage.h"
 
+#include <deque>
 #include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -77,12 +79,14 @@ private:
     std::vector<Aria2Download> downloads(const std::vector<Task>& tasks)
     {
         const DownloadLayout layout(m_view.saveFolder(), m_view.title());
-        const ChapterRecords& chapters = m_view.state().CollectedChapters;
-        // The calls carry only the lines: each is placed by the chapter it was collected in.
-        std::map<std::string, std::pair<const ChapterRecord*, size_t>> collected;
+        ChapterRecords chapters = m_view.state().CollectedChapters;
+        NumberEqualNames(layout, chapters);
+        // The calls carry only the lines: each is placed by the chapter it was collected in, a
+        // line collected twice by each of its places in turn.
+        std::map<std::string, std::deque<std::pair<const ChapterRecord*, size_t>>> collected;
         for (const ChapterRecord& chapter : chapters)
             for (size_t i = 0; i < chapter.links.size(); ++i)
-                collected.emplace(chapter.links[i], std::make_pair(&chapter, i));
+                collected[chapter.links[i]].emplace_back(&chapter, i);
         const HttpClient& page = m_view.pageClient();
         const std::string proxy =
             page.proxyHost().empty() ? "" : "http://" + page.proxyHost() + ":" + std::to_string(page.proxyPort());
@@ -90,9 +94,14 @@ private:
         list.reserve(tasks.size());
         for (const Task& task : tasks) {
             const std::string line = codepage::Utf8ToGbk(task.line);
-            const auto found = collected.find(line);
-            const PicturePlace place = found != collected.end() ? layout.place(*found->second.first, found->second.second)
-                                                                : layout.place(LooseLinks({line}), 0);
+            auto found = collected.find(line);
+            const ChapterRecord* chapter = nullptr;
+            size_t index = 0;
+            if (found != collected.end() && !found->second.empty()) {
+                std::tie(chapter, index) = found->second.front();
+                found->second.pop_front();
+            }
+            const PicturePlace place = chapter ? layout.place(*chapter, index) : layout.place(LooseLinks({line}), 0);
             Aria2Download download;
             download.uri = codepage::GbkToUtf8(RequestAddress(line));
             download.dir = codepage::GbkToUtf8(place.folder);
@@ -100,8 +109,7 @@ private:
             if (!task.referer.empty())
                 download.headers.push_back("Referer: " + HeaderValue(task.referer));
             const std::string cookie =
-                task.cookie ? *task.cookie
-                            : (found != collected.end() ? codepage::GbkToUtf8(found->second.first->cookie) : "");
+                task.cookie ? *task.cookie : (chapter ? codepage::GbkToUtf8(chapter->cookie) : "");
             if (!cookie.empty())
                 download.headers.push_back("Cookie: " + HeaderValue(cookie));
             download.allProxy = proxy;

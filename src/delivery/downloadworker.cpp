@@ -3,6 +3,7 @@
 
 #include "delivery/picturefetch.h"
 #include "platform/files.h"
+#include "text/picturename.h"
 #include "text/errors.h"
 #include "text/gbk.h"
 
@@ -38,11 +39,15 @@ DownloadWorker::DownloadWorker(DownloadJob job, DownloadListener& listener)
       m_layout(m_job.flat ? DownloadLayout::Flat(m_job.saveFolder) : DownloadLayout(m_job.saveFolder, m_job.title))
 {
     m_job.jobs = std::clamp(m_job.jobs, kJobsMin, kJobsMax);
+    // Chapters the skip pass numbered stay as they are.
+    NumberEqualNames(m_layout, m_job.chapters);
     for (const ChapterRecord& chapter : m_job.chapters) {
         for (size_t i = 0; i < chapter.links.size(); ++i) {
             const int number = static_cast<int>(m_pictures.size()) + 1;
-            m_pictures.push_back({number, RequestAddress(chapter.links[i]), chapter.fileNames[i],
+            // Shown under the name its link gives; stored under its place's, numbered when taken.
+            m_pictures.push_back({number, RequestAddress(chapter.links[i]), PictureFileName(chapter.links[i]),
                                   m_layout.place(chapter, i), chapter.referer, chapter.cookie});
+            m_lines.push_back(chapter.links[i]);
         }
     }
 }

@@ -82,6 +82,8 @@ public:
     void wait();
 
     int linkCount() const { return static_cast<int>(m_pictures.size()); }
+    // The link lines it works on, in order.
+    const TextList& links() const { return m_lines; }
 
 private:
     struct Active;
@@ -96,6 +98,7 @@ private:
     DownloadListener& m_listener;
     DownloadLayout m_layout;
     std::vector<DownloadPicture> m_pictures;
+    TextList m_lines;
     Transfers m_transfers{kHostConnections};
     std::thread m_thread;
     std::atomic<bool> m_abort{false};

@@ -16,7 +16,7 @@
 struct DownloadPicture {
     int number = 0;       // 1-based, in the order of the job's chapters
     std::string address;  // requested
-    std::string name;     // its file name as the link gave it
+    std::string name;     // its file name as its link gives it, for the reports
     PicturePlace place;
     std::string referer;  // its chapter's
     std::string cookie;   // its chapter's, sent as "Cookie: …" when not empty

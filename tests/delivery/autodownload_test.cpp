@@ -109,6 +109,22 @@ TEST_F(AutoDownloadTest, SkipPassLooksInTheComicFolderWhenTheChapterFolderIsMiss
     EXPECT_EQ(LinkLines(chapters), TextList{Pictures(2)[0]});
 }
 
+TEST_F(AutoDownloadTest, SkipPassKeepsTheNumberedNamesOfTheWholeList)
+{
+    // Two pages called 01.jpg: the first stored by an earlier run, the second still missing.
+    const TextList both = {"http://h/11/01.jpg", "http://h/12/01.jpg"};
+    std::ofstream(root + "01.jpg") << "stored";
+    ChapterRecords chapters = {LooseLinks(both)};
+    DropDownloadedPictures(chapters, DownloadLayout::Flat(root), nullptr);
+    EXPECT_EQ(LinkLines(chapters), TextList{both[1]});
+    EXPECT_EQ(chapters[0].fileNames, TextList{"01_2.jpg"}) << "the name it has in the whole list";
+
+    std::ofstream(root + "01_2.jpg") << "stored";
+    chapters = {LooseLinks(both)};
+    DropDownloadedPictures(chapters, DownloadLayout::Flat(root), nullptr);
+    EXPECT_EQ(PictureCount(chapters), 0u);
+}
+
 TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
 {
     PlainSettings settings(*view);

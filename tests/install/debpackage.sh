@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package from a finished build folder, installs it with apt on this machine,
+# Builds the Debian package from a finished build folder, checks it with lintian, installs it with apt on this machine,
 # runs the installed command line from PATH, then removes the package and checks that none of its
 # files stay behind. The package never outlives the run, also when a step fails. Skips (77)
 # without root, and when an inkreel package is already on the machine, which it leaves alone.
@@ -55,6 +55,9 @@ fi
 debs=("$tmp"/package/inkreel_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no single inkreel_*.deb: ${debs[*]}"
 deb=${debs[0]}
+
+# Debian's checker accepts it: no error and no warning.
+lintian --fail-on error,warning "$deb" >"$tmp/lintian.log" 2>&1 || { cat "$tmp/lintian.log" >&2; fail "lintian rejects the package"; }
 
 # The libraries' packages come from dpkg-shlibdeps; the platform plugins are named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)

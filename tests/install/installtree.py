@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Installs the build into a temporary DESTDIR and checks what lands there: the file list, the
-desktop entry and metainfo (validated by their desktop tools), the icon sizes, the manual page and
-a run of the installed command line."""
+desktop entry and metainfo (validated by their desktop tools), the icon sizes,
+the manual pages, the copyright and changelog, and a run of the installed command line."""
 import argparse
 import configparser
 import gzip
@@ -30,7 +30,10 @@ EXPECTED = {
     f"share/icons/hicolor/128x128/apps/{app}.png",
     f"share/icons/hicolor/256x256/apps/{app}.png",
     f"share/icons/hicolor/scalable/apps/{app}.svg",
+    "share/man/man1/inkreel.1.gz",
     "share/man/man1/inkreel-cli.1.gz",
+    "share/doc/inkreel/copyright",
+    "share/doc/inkreel/changelog.gz",
 }
 failures = []
 
@@ -87,6 +90,7 @@ with tempfile.TemporaryDirectory(prefix="inkreel-install.") as destdir:
         component = ET.parse(metainfo).getroot()
         check(component.findtext("id") == app, f"metainfo id is {component.findtext('id')!r}")
         check(component.findtext("launchable") == f"{app}.desktop", "the launchable is not the desktop entry")
+        check(component.findtext("project_license") == "GPL-3.0-or-later", "the metainfo names no project license")
         for path in ("summary", "description/p", "screenshots/screenshot/caption"):
             check((component.findtext(path) or "").strip() != "", f"the metainfo has no {path}")
         releases = [r.get("version") for r in component.iterfind("releases/release")]
@@ -100,13 +104,29 @@ with tempfile.TemporaryDirectory(prefix="inkreel-install.") as destdir:
     if svg.exists():
         check(ET.parse(svg).getroot().tag == "{http://www.w3.org/2000/svg}svg", "the scalable icon is no SVG")
 
-    man = root / "share/man/man1/inkreel-cli.1.gz"
-    if man.exists():
+    for name, title, mention in (("inkreel", "INKREEL", "inkreel\\-cli"), ("inkreel-cli", "INKREEL-CLI", "sites")):
+        man = root / f"share/man/man1/{name}.1.gz"
+        if not man.exists():
+            continue
         page = gzip.decompress(man.read_bytes()).decode("utf-8")
-        check(".TH INKREEL-CLI 1" in page and f"inkreel {args.version}" in page, "the manual page has no title line")
+        check(f".TH {title} 1" in page and f"inkreel {args.version}" in page, f"{name}.1 has no title line")
+        check(mention in page, f"{name}.1 does not mention {mention}")
         result = run(["man", "--warnings", "-l", str(man)], env={**os.environ, "MANWIDTH": "80"})
-        check(result.returncode == 0 and "sites" in result.stdout and not result.stderr.strip(),
-              f"man -l: {result.stderr}")
+        check(result.returncode == 0 and result.stdout.strip() and not result.stderr.strip(),
+              f"man -l {name}.1: {result.stderr}")
+
+    # Debian's machine-readable copyright names the license; the changelog names this release.
+    copyright = root / "share/doc/inkreel/copyright"
+    if copyright.exists():
+        text = copyright.read_text(encoding="utf-8")
+        check(text.startswith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"),
+              "the copyright file is not in the machine-readable format")
+        check("License: GPL-3+" in text and "/usr/share/common-licenses/GPL-3" in text,
+              "the copyright file does not name GPL-3+")
+    changelog = root / "share/doc/inkreel/changelog.gz"
+    if changelog.exists():
+        first = gzip.decompress(changelog.read_bytes()).decode("utf-8").splitlines()[0]
+        check(first.startswith(f"inkreel ({args.version})"), f"the changelog starts with {first!r}")
 
     # The installed command line runs on its own, from a data folder of its own.
     cli = root / "bin/inkreel-cli"

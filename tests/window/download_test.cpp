@@ -122,12 +122,14 @@ TEST_F(DownloadWindowTest, ClosingDuringAPictureEndsTheWorkerWithoutAHalfPicture
     tickTwoAndDownload(w);
     ASSERT_TRUE(waitFor([] { return sampleWeb().requests(PictureHost) > 0; }));
     QTest::qWait(200);
+    // Several pictures run at once, each stalled halfway.
+    const int asked = sampleWeb().requests(PictureHost);
 
-    // Returns only once the worker has ended; it must not wait for the stalled answer.
+    // Returns only once the worker has ended; it must not wait for the stalled answers.
     ASSERT_TRUE(w.close());
-    // The half picture is dropped, neither renamed to its final name nor left behind.
+    // The half pictures are dropped, neither renamed to their final names nor left behind.
     EXPECT_EQ(stored(), std::vector<std::string>{});
-    EXPECT_EQ(sampleWeb().requests(PictureHost), 1) << "nothing more was asked after the close";
+    EXPECT_EQ(sampleWeb().requests(PictureHost), asked) << "nothing more was asked after the close";
     QTest::qWait(100);
     EXPECT_NE(control<QLabel>("status")->text(), QStringLiteral("下载完成")) << "a closed window ends no download";
 }

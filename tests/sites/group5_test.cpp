@@ -133,9 +133,10 @@ TEST_F(Group5Test, GalleryWithoutItsNameIsAWrongAddress)
 
 namespace {
 
-struct Settings : DownloadSettings {
+struct GallerySettings : DownloadSettings {
     bool skipDownloaded() const override { return true; }
     int errorMax() const override { return 2; }
+    int jobs() const override { return 4; }
     void setRenameOn() override {}
 };
 
@@ -153,7 +154,7 @@ TEST_F(Group5Test, GalleryDownloadsWithItsCookie)
     ASSERT_TRUE(RunAnalysis(view));
     view.tickChapter(0);
 
-    Settings settings;
+    GallerySettings settings;
     RecordingListener listener;
     auto worker = StartDownload(view, settings, listener);
     ASSERT_TRUE(worker);

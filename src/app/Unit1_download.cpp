@@ -19,15 +19,17 @@ namespace {
 // The settings tab as the downloader reads it.
 class DownloadControls : public DownloadSettings {
 public:
-    DownloadControls(QCheckBox* skip, QSpinBox* errors, QCheckBox* rename)
-        : m_skip(skip), m_errors(errors), m_rename(rename) {}
+    DownloadControls(QCheckBox* skip, QSpinBox* errors, QSpinBox* jobs, QCheckBox* rename)
+        : m_skip(skip), m_errors(errors), m_jobs(jobs), m_rename(rename) {}
     bool skipDownloaded() const override { return m_skip->isChecked(); }
     int errorMax() const override { return m_errors->value(); }
+    int jobs() const override { return m_jobs->value(); }
     void setRenameOn() override { m_rename->setChecked(true); }
 
 private:
     QCheckBox* m_skip;
     QSpinBox* m_errors;
+    QSpinBox* m_jobs;
     QCheckBox* m_rename;
 };
 
@@ -81,7 +83,7 @@ void TMain::endDownload()
 
 void TMain::autodownClick()
 {
-    DownloadControls settings(Skipdown, ErrorMax, renameset);
+    DownloadControls settings(Skipdown, ErrorMax, downjobs, renameset);
     m_worker = StartDownload(*this, settings, *this);
     if (!m_worker)
         return;

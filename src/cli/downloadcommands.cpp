@@ -22,13 +22,15 @@ namespace {
 // The settings tab as the downloader reads it; auto-rename goes on for this run only.
 class RunSettings : public DownloadSettings {
 public:
-    explicit RunSettings(ConsoleView& view) : m_view(view) {}
+    RunSettings(ConsoleView& view, std::optional<int> jobs) : m_view(view), m_jobs(jobs) {}
     bool skipDownloaded() const override { return m_view.settings().Skipdown; }
     int errorMax() const override { return ErrorMaxOf(m_view.settings()); }
+    int jobs() const override { return m_jobs.value_or(m_view.settings().downjobs); }
     void setRenameOn() override { m_view.settings().renameset = true; }
 
 private:
     ConsoleView& m_view;
+    std::optional<int> m_jobs;
 };
 
 // DIR as a save folder (GBK, ending with "/"), created with its parents. Throws FileError.
@@ -65,7 +67,7 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
         view->settings().lstpatch = OutFolder(*options.out);
 
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
-    RunSettings settings(*view);
+    RunSettings settings(*view, options.jobs);
     settings.setRenameOn();
     EmptyChapters empty;
     CollectLinks(*view, empty.watch());
@@ -76,7 +78,7 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
     empty.report(*view);
     if (collected == 0)
         return kFailedExit;
-    ConsoleProgress progress(isatty(STDOUT_FILENO));
+    ConsoleProgress progress(isatty(STDOUT_FILENO), options.quiet);
     std::unique_ptr<DownloadWorker> worker = StartDownload(*view, settings, progress);
     if (!worker)
         return ExitCode(*view, kFailedExit);
@@ -92,19 +94,20 @@ int FetchCommand(const CommandOptions& options)
     Settings settings = LoadUserSettings();
     const auto view = MakeView(settings, options.proxy);
     DownloadJob job;
-    job.links = ReadLinkList(options.listFile);
+    job.chapters = {LooseLinks(ReadLinkList(options.listFile))};
     job.saveFolder = OutFolder(options.out.value_or("."));
     job.flat = true;
     job.errorMax = ErrorMaxOf(settings);
+    job.jobs = options.jobs.value_or(settings.downjobs);
     job.userAgent = hosts::BrowserUserAgent;
     job.proxyHost = view->pageClient().proxyHost();
     job.proxyPort = view->pageClient().proxyPort();
-    const int listed = static_cast<int>(job.links.size());
+    const int listed = static_cast<int>(PictureCount(job.chapters));
     if (settings.Skipdown)
-        job.numberedNames = DropDownloadedLinks(job.links, DownloadLayout::Flat(job.saveFolder), [] { return !Interrupted(); });
+        DropDownloadedPictures(job.chapters, DownloadLayout::Flat(job.saveFolder), [] { return !Interrupted(); });
     if (Interrupted())
         return kInterruptedExit;
-    ConsoleProgress progress(isatty(STDOUT_FILENO));
+    ConsoleProgress progress(isatty(STDOUT_FILENO), options.quiet);
     DownloadWorker worker(std::move(job), progress);
     worker.start();
     return FollowAndSummarise(worker, progress, listed - worker.linkCount());

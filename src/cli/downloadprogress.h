@@ -15,8 +15,9 @@
 
 class ConsoleProgress : public DownloadListener {
 public:
-    // `bar`: draw a progress bar on stdout (a terminal) instead of printing a line per picture.
-    explicit ConsoleProgress(bool bar);
+    // `bar`: one live line on stdout (a terminal) instead of a line per picture; `quiet`: neither,
+    // only the summary and the errors.
+    explicit ConsoleProgress(bool bar, bool quiet = false);
 
     // Shows the worker's progress on this thread until it finishes or Ctrl-C is pressed, which
     // stops it. True when it finished.
@@ -46,6 +47,7 @@ private:
     double bytesPerSecond();
 
     const bool m_bar;
+    const bool m_quiet;
     const Clock::time_point m_start = Clock::now();
 
     std::mutex m_lock;

@@ -5,13 +5,13 @@
 #include "cli/output.h"
 #include "sites/sites.h"
 
-ChapterLinksSink EmptyChapters::watch(ChapterLinksSink next)
+ChapterSink EmptyChapters::watch(ChapterSink next)
 {
-    return [this, next = std::move(next)](const std::string& chapter, const TextList& links) {
-        if (links.empty())
-            m_names.push_back(chapter);
+    return [this, next = std::move(next)](const ChapterRecord& chapter) {
+        if (chapter.links.empty())
+            m_names.push_back(chapter.name);
         if (next)
-            next(chapter, links);
+            next(chapter);
     };
 }
 

@@ -14,7 +14,7 @@ class EmptyChapters {
 public:
     // A sink for CollectLinks that notes every chapter without links and then passes the chapter
     // on to `next` (when given).
-    ChapterLinksSink watch(ChapterLinksSink next = nullptr);
+    ChapterSink watch(ChapterSink next = nullptr);
     bool any() const { return !m_names.empty(); }
     // Names each chapter that gave no link on stderr, and where the site needs a login that the
     // settings do not give, says so. False (nothing printed) when every chapter gave links.

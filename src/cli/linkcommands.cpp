@@ -32,7 +32,7 @@ int LinksCommand(const CommandOptions& options, UsageReporter usage)
         return kInterruptedExit;
     for (const std::string& line : view->state().AllLinks)
         PrintOut(line);
-    view->state().AllLinks.clear();
+    view->state().ClearCollected();
     return ExitCode(*view, empty.report(*view) ? kFailedExit : 0);
 }
 

@@ -18,8 +18,8 @@ const std::map<std::string, std::string>& UsageLines()
         {"scan", "inkreel-cli scan URL [--json]"},
         {"links", "inkreel-cli links URL [--chapters WHICH] [--line telecom|netcom] [--rename|--no-rename]"},
         {"list", "inkreel-cli list URL [--chapters WHICH] [--separate]"},
-        {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR]"},
-        {"fetch", "inkreel-cli fetch LISTFILE [--out DIR]"},
+        {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR] [--jobs N] [--quiet]"},
+        {"fetch", "inkreel-cli fetch LISTFILE [--out DIR] [--jobs N] [--quiet]"},
         {"handoff", "inkreel-cli handoff URL [--chapters WHICH] [--rpc ADDRESS] [--rpc-secret-file FILE]"},
         {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json]"},
     };
@@ -73,6 +73,16 @@ CLI::App* AddChapterOption(CLI::App* command, Parsed& p)
     return command;
 }
 
+// --jobs and --quiet of the two downloading commands.
+CLI::App* AddDownloadOptions(CLI::App* command, Parsed& p)
+{
+    command->add_option("--jobs", p.options.jobs, "pictures fetched at once, 1 to 16 (default: the settings' 同时下载)")
+        ->type_name("N")
+        ->check(CLI::Range(kJobsMin, kJobsMax));
+    command->add_flag("--quiet", p.options.quiet, "print only the summary and the errors");
+    return command;
+}
+
 CLI::App* AddUrl(CLI::App* command, Parsed& p)
 {
     command->add_option("URL", p.options.url, "address of the comic's index page")->required();
@@ -105,11 +115,13 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
 
     CLI::App* download = AddChapterOption(AddUrl(app.add_subcommand("download", "Download the pictures of chapters"), p), p);
     download->add_option("--out", p.out, "folder to put down/ in (default: the save folder)")->type_name("DIR");
+    AddDownloadOptions(download, p);
     run[download] = [&] { return DownloadCommand(o, ReportUsage); };
 
     CLI::App* fetch = app.add_subcommand("fetch", "Download the links of a list file");
     fetch->add_option("LISTFILE", o.listFile, "a file of link lines")->required();
     fetch->add_option("--out", p.out, "folder for the pictures (default: the current folder)")->type_name("DIR");
+    AddDownloadOptions(fetch, p);
     run[fetch] = [&] { return FetchCommand(o); };
 
     CLI::App* handoff =

@@ -15,13 +15,12 @@ DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
     const SharedState& state = view.state();
     HttpClient& pageClient = view.pageClient();
     DownloadJob job;
-    job.links = state.AllLinks;
+    job.chapters = state.CollectedChapters;
     job.saveFolder = view.saveFolder();
     job.title = view.title();
     job.errorMax = settings.errorMax();
+    job.jobs = settings.jobs();
     job.userAgent = pageClient.userAgent();
-    job.referer = state.LastUrl;
-    job.pictureCookie = state.PictureCookie;
     job.pictureRedirects = FindSite(state.SiteCode).pictureRedirects;
     job.proxyHost = pageClient.proxyHost();
     job.proxyPort = pageClient.proxyPort();
@@ -36,32 +35,30 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
     settings.setRenameOn();
     SharedState& state = view.state();
     BeginOperation(state);
-    if (state.AllLinks.empty()) {
+    if (state.CollectedChapters.empty())
         CollectLinks(view);
-    }
     if (OperationEnded(view))
         return nullptr;
     try {
         files::MakeFolder(view.saveFolder() + "down");
     } catch (const FileError&) {
-        state.AllLinks.clear();
+        state.ClearCollected();
         view.setBusy(false);
         throw;
     }
-    std::optional<NumberedNames> numbered;
     if (settings.skipDownloaded()) {
         view.setStatus(Gbk("正在准备下载"), StatusColour::Success);
-        numbered = DropDownloadedLinks(state.AllLinks, view.saveFolder(), view.title(), [&view, &state] {
-            view.processMessages();
-            return !state.Ending();
-        });
+        DropDownloadedPictures(state.CollectedChapters, DownloadLayout(view.saveFolder(), view.title()),
+                               [&view, &state] {
+                                   view.processMessages();
+                                   return !state.Ending();
+                               });
+        state.AllLinks = LinkLines(state.CollectedChapters);
         // Closing the window or a stop during the pass: no worker is to outlive it.
         if (OperationEnded(view))
             return nullptr;
     }
-    DownloadJob job = MakeDownloadJob(view, settings);
-    job.numberedNames = std::move(numbered);
-    auto worker = std::make_unique<DownloadWorker>(std::move(job), listener);
+    auto worker = std::make_unique<DownloadWorker>(MakeDownloadJob(view, settings), listener);
     worker->start();
     return worker;
 }
@@ -70,5 +67,5 @@ void FinishDownload(MainView& view)
 {
     view.setStatus(Gbk("下载完成"), StatusColour::Success);
     view.setBusy(false);
-    view.state().AllLinks.clear();
+    view.state().ClearCollected();
 }

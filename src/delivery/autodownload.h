@@ -13,14 +13,15 @@ public:
     virtual ~DownloadSettings() = default;
     virtual bool skipDownloaded() const = 0; // Skipdown
     virtual int errorMax() const = 0;        // ErrorMax
+    virtual int jobs() const = 0;            // "同时下载": pictures fetched at once
     // Ticks renameset: every link must carry its picture name. The change shows on the settings
     // tab and is saved with the settings.
     virtual void setRenameOn() = 0;
 };
 
 // The autodown button up to the start of the worker: forces auto-rename on, collects the links
-// (unless AllLinks already holds some), creates saveFolder + "down", drops the pictures already
-// stored when Skipdown is on ("正在准备下载"), and starts a worker on a copy of AllLinks that
+// (unless CollectedChapters already holds some), creates saveFolder + "down", drops the pictures already
+// stored when Skipdown is on ("正在准备下载"), and starts a worker on a copy of CollectedChapters that
 // reports to `listener`. Returns the running worker, which the caller keeps and destroys on its
 // own thread; the window then shows the progress strip and goes to the tray.
 // Returns nullptr, leaving the view busy, when nothing is ticked (then nothing happens at all)
@@ -29,8 +30,9 @@ public:
 std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& settings,
                                               DownloadListener& listener);
 
-// The job StartDownload gives the worker: AllLinks, save folder, title, ErrorMax, the page
-// client's User-Agent and proxy, LastUrl as referer, PictureCookie and SiteCode.
+// The job StartDownload gives the worker: CollectedChapters, save folder, title, ErrorMax, the page
+// client's User-Agent and proxy, and the picture redirects of SiteCode; each chapter carries
+// its own Referer and cookie.
 DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings);
 
 // The core's end steps once the worker reported finished(): "下载完成" in blue, busy state

@@ -1,17 +1,16 @@
 // Picture places of the built-in downloader and the skip pass over pictures already stored.
 #include "delivery/downloadlayout.h"
 
-#include "drivers/linkcollection.h"
 #include "platform/files.h"
 #include "platform/httpclient.h"
 #include "text/gbksearch.h"
+#include "text/picturename.h"
 #include "text/safename.h"
 #include "text/trim.h"
 
 #include <cstring>
 #include <functional>
 #include <unordered_set>
-#include <vector>
 
 std::string RequestAddress(const std::string& line)
 {
@@ -20,13 +19,13 @@ std::string RequestAddress(const std::string& line)
     return HttpClient::encodeUrl(Trim(address));
 }
 
-std::optional<std::string> ChapterOfPicture(const std::string& pictureName)
+ChapterRecord LooseLinks(const TextList& lines)
 {
-    // Same as the pattern "^(.+)_" on the name: greedy, so up to the last "_".
-    const size_t underscore = GbkFindLast(pictureName, "_");
-    if (underscore == kGbkNotFound || underscore == 0)
-        return std::nullopt;
-    return pictureName.substr(0, underscore);
+    ChapterRecord record;
+    record.links = lines;
+    for (const std::string& line : lines)
+        record.fileNames.push_back(PictureFileName(line));
+    return record;
 }
 
 DownloadLayout::DownloadLayout(const std::string& saveFolder, const std::string& title)
@@ -45,23 +44,18 @@ DownloadLayout DownloadLayout::Flat(const std::string& folder)
     return layout;
 }
 
-PicturePlace DownloadLayout::place(const std::string& line)
+std::string DownloadLayout::chapterFolder(const ChapterRecord& chapter) const
 {
-    const std::string name = PictureFileName(line);
-    if (const auto chapter = ChapterOfPicture(name); chapter && !m_flat)
-        m_chapter = SafeComponent(*chapter);
-    PicturePlace place;
-    place.folder = m_chapter.empty() ? m_comic : m_comic + "/" + m_chapter;
-    place.file = SafeComponent(name, std::strlen(kPartSuffix));
-    return place;
+    const std::string name = m_flat || chapter.folder.empty() ? "" : SafeComponent(chapter.folder);
+    return name.empty() ? m_comic : m_comic + "/" + name;
 }
 
-PicturePlace DownloadLayout::place(const std::string& line, size_t index, const NumberedNames& numbered)
+PicturePlace DownloadLayout::place(const ChapterRecord& chapter, size_t index) const
 {
-    PicturePlace spot = place(line);
-    if (const auto name = numbered.find(index); name != numbered.end())
-        spot.file = name->second;
-    return spot;
+    PicturePlace place;
+    place.folder = chapterFolder(chapter);
+    place.file = SafeComponent(chapter.fileNames.at(index), std::strlen(kPartSuffix));
+    return place;
 }
 
 namespace {
@@ -81,62 +75,48 @@ std::string NumberedName(const std::string& file, int number)
 
 } // namespace
 
-NumberedNames NumberEqualNames(DownloadLayout layout, const TextList& links)
+void NumberEqualNames(const DownloadLayout& layout, ChapterRecords& chapters)
 {
-    NumberedNames numbered;
     // Hashes keep a list of a million links small; two different places whose hashes meet (about
     // one chance in ten million there) only cost a number that was not needed, never a picture.
     std::unordered_set<size_t> taken;
     const std::hash<std::string> hash;
-    for (size_t k = 0; k < links.size(); ++k) {
-        const PicturePlace place = layout.place(links[k]);
-        if (taken.insert(hash(place.path())).second)
-            continue;
-        for (int number = 2;; ++number) {
-            std::string file = NumberedName(place.file, number);
-            if (taken.insert(hash(place.folder + "/" + file)).second) {
-                numbered.emplace(k, std::move(file));
-                break;
+    for (ChapterRecord& chapter : chapters) {
+        for (size_t i = 0; i < chapter.links.size(); ++i) {
+            const PicturePlace place = layout.place(chapter, i);
+            if (taken.insert(hash(place.path())).second)
+                continue;
+            for (int number = 2;; ++number) {
+                std::string file = NumberedName(place.file, number);
+                if (taken.insert(hash(place.folder + "/" + file)).second) {
+                    chapter.fileNames[i] = std::move(file);
+                    break;
+                }
             }
         }
     }
-    return numbered;
 }
 
-NumberedNames DropDownloadedLinks(TextList& links, const std::string& saveFolder, const std::string& title,
-                                  const std::function<bool()>& keepGoing)
+void DropDownloadedPictures(ChapterRecords& chapters, const DownloadLayout& layout,
+                            const std::function<bool()>& keepGoing)
 {
-    return DropDownloadedLinks(links, DownloadLayout(saveFolder, title), keepGoing);
-}
-
-NumberedNames DropDownloadedLinks(TextList& links, DownloadLayout layout, const std::function<bool()>& keepGoing)
-{
-    const NumberedNames numbered = NumberEqualNames(layout, links);
-    // In list order, as the worker places them (a chapterless name takes the chapter before it).
-    // A pass that is broken off leaves no download behind, so the order shows nowhere else.
-    std::vector<bool> drop(links.size(), false);
-    for (size_t k = 0; k < links.size(); ++k) {
-        if (keepGoing && !keepGoing())
-            break;
-        const PicturePlace place = layout.place(links[k], k, numbered);
-        const std::string folder = files::FolderExists(place.folder) ? place.folder : layout.comicFolder();
-        // A file under the page's own name counts too (it may come from an earlier version), unless
-        // that name belongs to an earlier picture of the list.
-        const std::string name = PictureFileName(links[k]);
-        const bool plainName = !numbered.contains(k) && name.find('\0') == std::string::npos;
-        drop[k] = files::FileExists(folder + "/" + place.file) || (plainName && files::FileExists(folder + "/" + name));
+    NumberEqualNames(layout, chapters);
+    for (size_t c = chapters.size(); c-- > 0;) {
+        ChapterRecord& chapter = chapters[c];
+        for (size_t k = chapter.links.size(); k-- > 0;) {
+            if (keepGoing && !keepGoing())
+                return;
+            PicturePlace place = layout.place(chapter, k);
+            if (!files::FolderExists(place.folder))
+                place.folder = layout.comicFolder();
+            // A file under the page's own name counts too (it may come from an earlier version);
+            // a numbered name is its own.
+            const std::string& name = chapter.fileNames[k];
+            const bool plainName = name.find('\0') == std::string::npos;
+            if (files::FileExists(place.path()) || (plainName && files::FileExists(place.folder + "/" + name))) {
+                chapter.links.erase(chapter.links.begin() + static_cast<std::ptrdiff_t>(k));
+                chapter.fileNames.erase(chapter.fileNames.begin() + static_cast<std::ptrdiff_t>(k));
+            }
+        }
     }
-    NumberedNames left;
-    size_t kept = 0;
-    for (size_t k = 0; k < links.size(); ++k) {
-        if (drop[k])
-            continue;
-        if (const auto name = numbered.find(k); name != numbered.end())
-            left.emplace(kept, name->second);
-        if (kept != k)
-            links[kept] = std::move(links[k]);
-        ++kept;
-    }
-    links.resize(kept);
-    return left;
 }

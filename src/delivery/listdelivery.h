@@ -8,6 +8,6 @@
 // or one list file per chapter in separate mode. Reports in the status line; a folder that
 // cannot be created is reported and ends the busy state too. `watch`, when given, sees each
 // chapter's links as they are collected.
-void MakeListFiles(MainView& view, const ChapterLinksSink& watch = nullptr);
+void MakeListFiles(MainView& view, const ChapterSink& watch = nullptr);
 // The clipboard button: collects the links and puts them on the clipboard.
 void CopyLinksToClipboard(MainView& view);

@@ -16,7 +16,7 @@ void Finish(MainView& view, const char* text, StatusColour colour)
 {
     view.setStatus(Gbk(text), colour);
     view.setBusy(false);
-    view.state().AllLinks.clear();
+    view.state().ClearCollected();
 }
 
 // Collects the links; false when nothing is to be delivered because the window closes.
@@ -28,16 +28,18 @@ bool Collect(MainView& view)
     return !OperationEnded(view);
 }
 
-// Hands every collected link to `add`, letting messages run before each; false when the window
-// is closing.
-bool ForEachLink(MainView& view, const std::function<void(const std::string& link)>& add)
+// Hands every collected picture to `add` with its chapter, letting messages run before each;
+// false when the window is closing.
+bool ForEachPicture(MainView& view, const std::function<void(const ChapterRecord& chapter, size_t i)>& add)
 {
     SharedState& state = view.state();
-    for (const std::string& link : state.AllLinks) {
-        view.processMessages();
-        if (state.Ending())
-            return false;
-        add(link);
+    for (const ChapterRecord& chapter : state.CollectedChapters) {
+        for (size_t i = 0; i < chapter.links.size(); ++i) {
+            view.processMessages();
+            if (state.Ending())
+                return false;
+            add(chapter, i);
+        }
     }
     return !state.Ending();
 }
@@ -58,24 +60,25 @@ void HandToThunder(MainView& view, const AutomationRegistry& registry)
 
 void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
 {
-    SharedState& state = view.state();
-    TextList entries;
-    const bool collected = ForEachLink(view, [&](const std::string& link) {
-        entries.push_back(link);
-        entries.push_back(PictureFileName(link));
+    // One list per stretch of chapters that share a Referer: FlashGet takes one for its list.
+    std::vector<std::pair<std::string, TextList>> lists;
+    const bool collected = ForEachPicture(view, [&](const ChapterRecord& chapter, size_t i) {
+        if (lists.empty() || lists.back().first != chapter.referer)
+            lists.emplace_back(chapter.referer, TextList());
+        lists.back().second.push_back(chapter.links[i]);
+        lists.back().second.push_back(chapter.fileNames[i]);
     });
     if (!collected) {
         EndIfStopped(view);
         return;
     }
-    if (!entries.empty()) {
-        try {
-            TJetCar::AddLinks(std::move(entries), state.LastUrl, registry);
-        } catch (const AutomationError&) {
-            if (EndIfStopped(view))
-                return;
-            return Finish(view, "添加到FlashGet失败", StatusColour::Failure);
-        }
+    try {
+        for (auto& [referer, entries] : lists)
+            TJetCar::AddLinks(std::move(entries), referer, registry);
+    } catch (const AutomationError&) {
+        if (EndIfStopped(view))
+            return;
+        return Finish(view, "添加到FlashGet失败", StatusColour::Failure);
     }
     Finish(view, "添加到FlashGet完成", StatusColour::Success);
 }
@@ -83,17 +86,12 @@ void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
 void PassLinksToThunder(MainView& view, const AutomationRegistry& registry)
 {
     SharedState& state = view.state();
-    TextList links;
-    TextList names;
-    const bool collected = ForEachLink(view, [&](const std::string& link) {
-        links.push_back(link);
-        names.push_back(PictureFileName(link));
-    });
+    const bool collected = ForEachPicture(view, [](const ChapterRecord&, size_t) {});
     if (!collected) {
         EndIfStopped(view);
         return;
     }
-    if (!links.empty() && Thunder::AddTasks(links, names, state.LastUrl, state.PictureCookie, registry))
+    if (PictureCount(state.CollectedChapters) > 0 && Thunder::AddTasks(state.CollectedChapters, registry))
         return Finish(view, "添加到迅雷完成", StatusColour::Success);
     if (EndIfStopped(view))
         return;

@@ -29,7 +29,8 @@ std::vector<std::string> TwoNewestChapters()
 TEST_F(CliDownloadTest, DownloadStoresEveryPictureOnceAndASecondRunFetchesNothing)
 {
     const std::string out = home() + "/out";
-    const CliResult first = cli({"download", kHero, "--chapters", "1-2", "--out", out});
+    // One at a time, so the lines come in the list's order.
+    const CliResult first = cli({"download", kHero, "--chapters", "1-2", "--out", out, "--jobs", "1"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(FilesBelow(out), TwoNewestChapters());
     for (const std::string& file : FilesBelow(out))
@@ -140,7 +141,8 @@ TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItAndTheNextRunResumes)
 {
     sampleWeb().set("pictures.stall", "1");
     const std::string out = home() + "/out";
-    const pid_t pid = start({"download", kHero, "--chapters", "1-2", "--out", out});
+    // One at a time, so exactly one picture stalls.
+    const pid_t pid = start({"download", kHero, "--chapters", "1-2", "--out", out, "--jobs", "1"});
     // Wait until the first picture stalls halfway.
     bool stalled = false;
     for (int i = 0; i < 1000 && !stalled; ++i) {
@@ -170,4 +172,19 @@ TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItAndTheNextRunResumes)
     EXPECT_NE(sampleWeb().log().find("Range: bytes=" + std::to_string(half - 1) + "-"), std::string::npos);
     for (const std::string& file : FilesBelow(out))
         EXPECT_FALSE(file.ends_with(".part")) << file;
+}
+
+TEST_F(CliDownloadTest, EachChapterIsFetchedWithTheCookieItsOwnPagesGave)
+{
+    // The picture server answers only with the chapter's own cookie (from its fifth page).
+    sampleWeb().set("site17.cookies", "1");
+    const std::string out = home() + "/out";
+    const CliResult result = cli({"download", "http://www.comic17a.test/type/1871.html", "--chapters", "9-10", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string stem = "down/远古传说/远古传说_第";
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{stem + "1回/" + "远古传说_第1回_0001.jpg",
+                                                         stem + "1回/" + "远古传说_第1回_0002.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0001.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0002.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0003.jpg"}));
 }

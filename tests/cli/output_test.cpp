@@ -55,9 +55,11 @@ TEST(CliOutput, ProgressFollowsAWorkerPictureByPicture)
     sampleWeb().reset();
     TempFolder folder;
     DownloadJob job;
+    TextList links;
     for (int page = 1; page <= 3; ++page)
-        job.links.push_back("http://pic.manhua3.test/hero/11/0" + std::to_string(page) + ".jpg");
-    job.links.push_back("http://nowhere.test/x/01.jpg"); // the sample server knows no such host
+        links.push_back("http://pic.manhua3.test/hero/11/0" + std::to_string(page) + ".jpg");
+    links.push_back("http://nowhere.test/x/01.jpg"); // the sample server knows no such host
+    job.chapters = {LooseLinks(links)};
     job.saveFolder = folder.slashed();
     job.flat = true;
     job.errorMax = 0;

@@ -2,6 +2,7 @@
 #include "delivery/managerhandoff.h"
 #include "delivery/uFlashGetTool.h"
 #include "delivery/uThunder.h"
+#include "support/chapters.h"
 #include "support/plainmainview.h"
 #include "text/gbk.h"
 
@@ -68,7 +69,7 @@ const TextList kLinks = {"http://h/1.jpg?/T_C_0001.jpg", Gbk("http://h/2.pic?/�
 TEST_F(HandOffTest, FlashGetGetsTheRefererThenEachLinkWithItsName)
 {
     serve("JetCar.Netscape");
-    view.state().AllLinks = kLinks;
+    view.state().CollectedChapters = {Chapter("C", kLinks, view.state().LastUrl)};
     PassLinksToFlashGet(view, *registry);
 
     ASSERT_EQ(methods(), std::vector<std::string>{"JetCar.Netscape.AddUrlList"});
@@ -81,7 +82,7 @@ TEST_F(HandOffTest, FlashGetGetsTheRefererThenEachLinkWithItsName)
     EXPECT_EQ(view.statusText, Gbk("添加到FlashGet完成"));
     EXPECT_EQ(view.statusColour, StatusColour::Success);
     EXPECT_FALSE(view.busy);
-    EXPECT_TRUE(view.state().AllLinks.empty());
+    EXPECT_TRUE(view.state().CollectedChapters.empty());
 }
 
 TEST_F(HandOffTest, FlashGetFallsBackToTheSecondObject)
@@ -104,7 +105,8 @@ TEST_F(HandOffTest, FlashGetFallsBackToTheSecondObject)
 TEST_F(HandOffTest, ThunderGetsNineArgumentsPerLinkBetweenCancelAndCommit)
 {
     serve("ThunderAgent.Agent.1");
-    view.state().AllLinks = kLinks;
+    const std::string referer = view.state().LastUrl;
+    view.state().CollectedChapters = {Chapter("C1", {kLinks[0]}, referer), Chapter("C2", {kLinks[1]}, referer, "v=2;")};
     PassLinksToThunder(view, *registry);
 
     EXPECT_EQ(methods(), (std::vector<std::string>{
@@ -127,7 +129,8 @@ TEST_F(HandOffTest, ThunderGetsNineArgumentsPerLinkBetweenCancelAndCommit)
         EXPECT_EQ(task[i].number, numbers[i - 5]) << i + 1;
     }
     EXPECT_EQ(task[8].type, T::TextByRef);
-    EXPECT_EQ(task[8].text, ""); // no cookie
+    EXPECT_EQ(task[8].text, "v=2;") << "each link with its own chapter's cookie";
+    EXPECT_EQ(calls[1].arguments[8].text, "") << "no cookie";
     ASSERT_EQ(calls[3].arguments.size(), 1u);
     EXPECT_EQ(calls[3].arguments[0].number, 1);
     EXPECT_EQ(view.statusText, Gbk("添加到迅雷完成"));
@@ -170,7 +173,7 @@ TEST_F(HandOffTest, StatusPerServerAndLinks)
                 serve(id, row.server == Server::Failing ? failing : "");
         }
         view.busy = true;
-        view.state().AllLinks = row.links ? kLinks : TextList{};
+        view.state().CollectedChapters = {Chapter("C", row.links ? kLinks : TextList{}, view.state().LastUrl)};
         // Without links the whole command runs: the collection finds none for a site without scraper.
         if (row.thunder)
             row.links ? PassLinksToThunder(view, *registry) : HandToThunder(view, *registry);
@@ -179,7 +182,7 @@ TEST_F(HandOffTest, StatusPerServerAndLinks)
         EXPECT_EQ(view.statusText, Gbk(row.status)) << row.status << int(row.server);
         EXPECT_EQ(view.statusColour, row.colour) << row.status << int(row.server);
         EXPECT_FALSE(view.busy);
-        EXPECT_TRUE(view.state().AllLinks.empty());
+        EXPECT_TRUE(view.state().CollectedChapters.empty());
     }
 }
 
@@ -191,7 +194,7 @@ TEST_F(HandOffTest, NothingHappensWithoutATickOrWhileClosing)
     HandToFlashGet(view, *registry);
     HandToThunder(view, *registry);
     view.ticks = {true};
-    view.state().AllLinks = kLinks;
+    view.state().CollectedChapters = {Chapter("C", kLinks, view.state().LastUrl)};
     view.state().CancelFlag = true;
     PassLinksToFlashGet(view, *registry);
     PassLinksToThunder(view, *registry);

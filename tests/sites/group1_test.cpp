@@ -92,7 +92,7 @@ TEST_F(Group1Test, TraditionalCharactersStayWhole)
         ExpectPictures({first});
 
         DownloadLayout layout("/save/", view.title());
-        const PicturePlace place = layout.place(links.front());
+        const PicturePlace place = layout.place(view.state().CollectedChapters.front(), 0);
         EXPECT_EQ(place.folder, "/save/down/" + view.title() + "/" + view.title() + "_" + chapter) << row.address;
         EXPECT_EQ(place.file, view.title() + "_" + chapter + "_0001.jpg") << row.address;
     }

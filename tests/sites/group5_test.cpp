@@ -127,9 +127,10 @@ TEST_F(Group5Test, GalleryWithoutItsNameIsAWrongAddress)
 
 namespace {
 
-struct Settings : DownloadSettings {
+struct GallerySettings : DownloadSettings {
     bool skipDownloaded() const override { return true; }
     int errorMax() const override { return 2; }
+    int jobs() const override { return 4; }
     void setRenameOn() override {}
 };
 
@@ -147,7 +148,7 @@ TEST_F(Group5Test, GalleryDownloadsWithItsCookie)
     ASSERT_TRUE(RunAnalysis(view));
     view.tickChapter(0);
 
-    Settings settings;
+    GallerySettings settings;
     RecordingListener listener;
     auto worker = StartDownload(view, settings, listener);
     ASSERT_TRUE(worker);

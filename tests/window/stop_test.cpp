@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -132,6 +133,8 @@ TEST_F(StopTest, AStoppedDownloadKeepsItsPartFileAndTheNextRunResumesIt)
 {
     TMain& w = openWired();
     analyse(w, Hero);
+    // One picture at a time (同时下载), so exactly one stalls; several at once: ParallelDownloadTest.
+    control<QSpinBox>("downjobs")->setValue(1);
     sampleWeb().set("pictures.stall", "1");
     tickNewest(w, 1);
     QTest::mouseClick(control<QPushButton>("autodown"), Qt::LeftButton);

@@ -1,5 +1,6 @@
 // Times the built-in downloader on a list of links: bench_download <link list> <save folder>.
 // Prints the seconds it took; bench/download_bench.sh compares that with wget on the same list.
+#include "delivery/downloadlayout.h"
 #include "delivery/downloadworker.h"
 
 #include <chrono>
@@ -27,10 +28,12 @@ int main(int argc, char** argv)
     }
     DownloadJob job;
     std::ifstream list(argv[1]);
+    TextList lines;
     for (std::string line; std::getline(list, line);) {
         if (!line.empty())
-            job.links.push_back(line);
+            lines.push_back(line);
     }
+    job.chapters = {LooseLinks(lines)};
     job.saveFolder = argv[2];
     job.title = "Bench";
     QuietListener listener;

@@ -1,13 +1,12 @@
 // The process-wide state of an analysis, one instance owned by the window and passed by reference.
 #pragma once
 
+#include "analysis/chapterrecord.h"
 #include "platform/matcher.h"
 
 #include <atomic>
 #include <string>
 #include <vector>
-
-using TextList = std::vector<std::string>;
 
 // All texts are GBK byte strings.
 struct SharedState {
@@ -30,7 +29,15 @@ struct SharedState {
     TextList ChapterNames; // newest first
     TextList ChapterUrls;  // parallel to ChapterNames
     TextList PageLinks;    // picture links of one chapter
-    TextList AllLinks;     // link lines of every ticked chapter, the input of every delivery
+    TextList AllLinks;     // link lines of every ticked chapter, the lines of CollectedChapters
+    // One record per ticked chapter, oldest first: the input of every delivery.
+    ChapterRecords CollectedChapters;
+    // Empties AllLinks and CollectedChapters: a delivery is done with them.
+    void ClearCollected()
+    {
+        AllLinks.clear();
+        CollectedChapters.clear();
+    }
     // Picture-server prefixes a list scraper leaves for its chapter scraper; kept until a site
     // that uses them analyses again.
     TextList PictureServers;
@@ -41,6 +48,8 @@ struct SharedState {
     std::string CtcServer;  // kept once fetched
     std::string CncServer;
     std::string PictureCookie;
+    // Referer a chapter scraper leaves for its pictures; "" sends LastUrl.
+    std::string PictureReferer;
     // Referer of site 8's chapter pages, left by its list scraper; kept for the rest of the run.
     std::string Site8Referer;
     std::string Site5PictureServer;

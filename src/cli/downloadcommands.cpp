@@ -118,19 +118,19 @@ int FetchCommand(const CommandOptions& options)
     Settings settings = LoadUserSettings();
     const auto view = MakeView(settings, options.proxy);
     DownloadJob job;
-    job.links = ReadListFile(options.listFile);
+    job.chapters = {LooseLinks(ReadListFile(options.listFile))};
     job.saveFolder = OutFolder(options.out.value_or("."));
     job.flat = true;
     job.errorMax = ErrorMaxOf(settings);
     job.userAgent = hosts::BrowserUserAgent;
     job.proxyHost = view->pageClient().proxyHost();
     job.proxyPort = view->pageClient().proxyPort();
-    const int listed = static_cast<int>(job.links.size());
+    const int listed = static_cast<int>(PictureCount(job.chapters));
     if (settings.Skipdown)
-        DropDownloadedLinks(job.links, DownloadLayout::Flat(job.saveFolder), [] { return !Interrupted(); });
+        DropDownloadedPictures(job.chapters, DownloadLayout::Flat(job.saveFolder), [] { return !Interrupted(); });
     if (Interrupted())
         return kInterruptedExit;
-    const TextList links = job.links;
+    const TextList links = LinkLines(job.chapters);
     ConsoleProgress progress(isatty(STDOUT_FILENO));
     DownloadWorker worker(std::move(job), progress);
     worker.start();

@@ -30,7 +30,7 @@ int LinksCommand(const CommandOptions& options, UsageReporter usage)
         return kInterruptedExit;
     for (const std::string& line : view->state().AllLinks)
         PrintOut(line);
-    view->state().AllLinks.clear();
+    view->state().ClearCollected();
     return ExitCode(*view, 0);
 }
 

@@ -6,6 +6,7 @@
 #include "text/asciicase.h"
 #include "text/codepage.h"
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -74,7 +75,13 @@ private:
     // would request, through the proxy it would use.
     std::vector<Aria2Download> downloads(const std::vector<Task>& tasks)
     {
-        DownloadLayout layout(m_view.saveFolder(), m_view.title());
+        const DownloadLayout layout(m_view.saveFolder(), m_view.title());
+        const ChapterRecords& chapters = m_view.state().CollectedChapters;
+        // The calls carry only the lines: each is placed by the chapter it was collected in.
+        std::map<std::string, std::pair<const ChapterRecord*, size_t>> collected;
+        for (const ChapterRecord& chapter : chapters)
+            for (size_t i = 0; i < chapter.links.size(); ++i)
+                collected.emplace(chapter.links[i], std::make_pair(&chapter, i));
         const HttpClient& page = m_view.pageClient();
         const std::string proxy =
             page.proxyHost().empty() ? "" : "http://" + page.proxyHost() + ":" + std::to_string(page.proxyPort());
@@ -82,7 +89,9 @@ private:
         list.reserve(tasks.size());
         for (const Task& task : tasks) {
             const std::string line = codepage::Utf8ToGbk(task.line);
-            const PicturePlace place = layout.place(line);
+            const auto found = collected.find(line);
+            const PicturePlace place = found != collected.end() ? layout.place(*found->second.first, found->second.second)
+                                                                : layout.place(LooseLinks({line}), 0);
             Aria2Download download;
             download.uri = codepage::GbkToUtf8(RequestAddress(line));
             download.dir = codepage::GbkToUtf8(place.folder);

@@ -15,7 +15,7 @@ DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
     const SharedState& state = view.state();
     HttpClient& pageClient = view.pageClient();
     DownloadJob job;
-    job.links = state.AllLinks;
+    job.chapters = state.CollectedChapters;
     job.saveFolder = view.saveFolder();
     job.title = view.title();
     job.errorMax = settings.errorMax();
@@ -36,24 +36,25 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
     settings.setRenameOn();
     SharedState& state = view.state();
     BeginOperation(state);
-    if (state.AllLinks.empty()) {
+    if (state.CollectedChapters.empty())
         CollectLinks(view);
-    }
     if (OperationEnded(view))
         return nullptr;
     try {
         files::MakeFolder(view.saveFolder() + "down");
     } catch (const FileError&) {
-        state.AllLinks.clear();
+        state.ClearCollected();
         view.setBusy(false);
         throw;
     }
     if (settings.skipDownloaded()) {
         view.setStatus(Gbk("正在准备下载"), StatusColour::Success);
-        DropDownloadedLinks(state.AllLinks, view.saveFolder(), view.title(), [&view, &state] {
-            view.processMessages();
-            return !state.Ending();
-        });
+        DropDownloadedPictures(state.CollectedChapters, DownloadLayout(view.saveFolder(), view.title()),
+                               [&view, &state] {
+                                   view.processMessages();
+                                   return !state.Ending();
+                               });
+        state.AllLinks = LinkLines(state.CollectedChapters);
         // Closing the window or a stop during the pass: no worker is to outlive it.
         if (OperationEnded(view))
             return nullptr;
@@ -67,5 +68,5 @@ void FinishDownload(MainView& view)
 {
     view.setStatus(Gbk("下载完成"), StatusColour::Success);
     view.setBusy(false);
-    view.state().AllLinks.clear();
+    view.state().ClearCollected();
 }

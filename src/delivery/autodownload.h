@@ -19,8 +19,8 @@ public:
 };
 
 // The autodown button up to the start of the worker: forces auto-rename on, collects the links
-// (unless AllLinks already holds some), creates saveFolder + "down", drops the pictures already
-// stored when Skipdown is on ("正在准备下载"), and starts a worker on a copy of AllLinks that
+// (unless CollectedChapters already holds some), creates saveFolder + "down", drops the pictures already
+// stored when Skipdown is on ("正在准备下载"), and starts a worker on a copy of CollectedChapters that
 // reports to `listener`. Returns the running worker, which the caller keeps and destroys on its
 // own thread; the window then shows the progress strip and goes to the tray.
 // Returns nullptr, leaving the view busy, when nothing is ticked (then nothing happens at all)
@@ -29,7 +29,7 @@ public:
 std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& settings,
                                               DownloadListener& listener);
 
-// The job StartDownload gives the worker: AllLinks, save folder, title, ErrorMax, the page
+// The job StartDownload gives the worker: CollectedChapters, save folder, title, ErrorMax, the page
 // client's User-Agent and proxy, LastUrl as referer, PictureCookie and SiteCode.
 DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings);
 

@@ -1,10 +1,9 @@
 // Picture places of the built-in downloader and the skip pass over pictures already stored.
 #include "delivery/downloadlayout.h"
 
-#include "drivers/linkcollection.h"
 #include "platform/files.h"
 #include "platform/httpclient.h"
-#include "text/gbksearch.h"
+#include "text/picturename.h"
 #include "text/safename.h"
 #include "text/trim.h"
 
@@ -17,13 +16,13 @@ std::string RequestAddress(const std::string& line)
     return HttpClient::encodeUrl(Trim(address));
 }
 
-std::optional<std::string> ChapterOfPicture(const std::string& pictureName)
+ChapterRecord LooseLinks(const TextList& lines)
 {
-    // Same as the pattern "^(.+)_" on the name: greedy, so up to the last "_".
-    const size_t underscore = GbkFindLast(pictureName, "_");
-    if (underscore == kGbkNotFound || underscore == 0)
-        return std::nullopt;
-    return pictureName.substr(0, underscore);
+    ChapterRecord record;
+    record.links = lines;
+    for (const std::string& line : lines)
+        record.fileNames.push_back(PictureFileName(line));
+    return record;
 }
 
 DownloadLayout::DownloadLayout(const std::string& saveFolder, const std::string& title)
@@ -42,37 +41,38 @@ DownloadLayout DownloadLayout::Flat(const std::string& folder)
     return layout;
 }
 
-PicturePlace DownloadLayout::place(const std::string& line)
+std::string DownloadLayout::chapterFolder(const ChapterRecord& chapter) const
 {
-    const std::string name = PictureFileName(line);
-    if (const auto chapter = ChapterOfPicture(name); chapter && !m_flat)
-        m_chapter = SafeComponent(*chapter);
+    const std::string name = m_flat || chapter.folder.empty() ? "" : SafeComponent(chapter.folder);
+    return name.empty() ? m_comic : m_comic + "/" + name;
+}
+
+PicturePlace DownloadLayout::place(const ChapterRecord& chapter, size_t index) const
+{
     PicturePlace place;
-    place.folder = m_chapter.empty() ? m_comic : m_comic + "/" + m_chapter;
-    place.file = SafeComponent(name, std::strlen(kPartSuffix));
+    place.folder = chapterFolder(chapter);
+    place.file = SafeComponent(chapter.fileNames.at(index), std::strlen(kPartSuffix));
     return place;
 }
 
-void DropDownloadedLinks(TextList& links, const std::string& saveFolder, const std::string& title,
-                         const std::function<bool()>& keepGoing)
+void DropDownloadedPictures(ChapterRecords& chapters, const DownloadLayout& layout,
+                            const std::function<bool()>& keepGoing)
 {
-    DropDownloadedLinks(links, DownloadLayout(saveFolder, title), keepGoing);
-}
-
-void DropDownloadedLinks(TextList& links, DownloadLayout layout, const std::function<bool()>& keepGoing)
-{
-    for (size_t k = links.size(); k-- > 0;) {
-        if (keepGoing && !keepGoing())
-            return;
-        PicturePlace place = layout.place(links[k]);
-        if (!files::FolderExists(place.folder)) {
-            layout.dropChapter();
-            place.folder = layout.comicFolder();
+    for (size_t c = chapters.size(); c-- > 0;) {
+        ChapterRecord& chapter = chapters[c];
+        for (size_t k = chapter.links.size(); k-- > 0;) {
+            if (keepGoing && !keepGoing())
+                return;
+            PicturePlace place = layout.place(chapter, k);
+            if (!files::FolderExists(place.folder))
+                place.folder = layout.comicFolder();
+            // A file under the page's own name counts too (it may come from an earlier version).
+            const std::string& name = chapter.fileNames[k];
+            const bool plainName = name.find('\0') == std::string::npos;
+            if (files::FileExists(place.path()) || (plainName && files::FileExists(place.folder + "/" + name))) {
+                chapter.links.erase(chapter.links.begin() + static_cast<std::ptrdiff_t>(k));
+                chapter.fileNames.erase(chapter.fileNames.begin() + static_cast<std::ptrdiff_t>(k));
+            }
         }
-        // A file under the page's own name counts too (it may come from an earlier version).
-        const std::string name = PictureFileName(links[k]);
-        const bool plainName = name.find('\0') == std::string::npos;
-        if (files::FileExists(place.path()) || (plainName && files::FileExists(place.folder + "/" + name)))
-            links.erase(links.begin() + static_cast<std::ptrdiff_t>(k));
     }
 }

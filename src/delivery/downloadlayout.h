@@ -5,7 +5,6 @@
 #include "analysis/sharedstate.h"
 
 #include <functional>
-#include <optional>
 #include <string>
 
 // Suffix of the file a picture is written to until it is complete.
@@ -16,9 +15,8 @@ inline constexpr const char* kPartSuffix = ".part";
 // the whole line; trimmed and URL-encoded by the HTTP client's encoder.
 std::string RequestAddress(const std::string& line);
 
-// The chapter a picture name belongs to: everything before its last "_" (at least one byte);
-// nullopt when the name has no such "_".
-std::optional<std::string> ChapterOfPicture(const std::string& pictureName);
+// Link lines of no chapter (a list file's): one record without name or folder.
+ChapterRecord LooseLinks(const TextList& lines);
 
 // One picture's place: folder and file name, both GBK.
 struct PicturePlace {
@@ -28,8 +26,8 @@ struct PicturePlace {
 };
 
 // The folders of one comic: saveFolder + "down/" + T + "/" + C + "/" + F, every part made a
-// single safe name so that nothing leaves saveFolder + "down/". A picture whose name has no
-// chapter keeps the previous picture's (none before the first: the comic folder).
+// single safe name so that nothing leaves saveFolder + "down/". C is named after the chapter
+// record's folder (the comic folder when that is empty), F after the picture's file name.
 class DownloadLayout {
 public:
     // saveFolder ends with "/"; title is the caption of `title`.
@@ -41,25 +39,20 @@ public:
     const std::string& downFolder() const { return m_down; }   // saveFolder + "down"
     const std::string& comicFolder() const { return m_comic; } // downFolder + "/" + T
 
-    // The place of the next link line in turn (updates the carried chapter).
-    PicturePlace place(const std::string& line);
-    // Forgets the carried chapter: this and the following chapterless pictures go in the comic
-    // folder.
-    void dropChapter() { m_chapter.clear(); }
-    const std::string& chapterFolderName() const { return m_chapter; }
+    // The folder of a chapter's pictures.
+    std::string chapterFolder(const ChapterRecord& chapter) const;
+    // The place of picture `index` of `chapter`.
+    PicturePlace place(const ChapterRecord& chapter, size_t index) const;
 
 private:
     std::string m_down;
     std::string m_comic;
-    std::string m_chapter; // cleaned chapter folder name, "" for none
     bool m_flat = false;
 };
 
-// The skip pass: drops from `links`, examined from the last to the first, every line whose
-// picture is already a file in its chapter folder (or in the comic folder when that chapter
-// folder does not exist). `keepGoing` runs before each line; false ends the pass. Never throws
-// for file-system trouble.
-void DropDownloadedLinks(TextList& links, const std::string& saveFolder, const std::string& title,
-                         const std::function<bool()>& keepGoing);
-// The same pass with the places of `layout`.
-void DropDownloadedLinks(TextList& links, DownloadLayout layout, const std::function<bool()>& keepGoing);
+// The skip pass: drops from the chapters, examined from the last picture to the first, every
+// picture already a file in its chapter folder (or in the comic folder when that chapter folder
+// does not exist). `keepGoing` runs before each picture; false ends the pass. Never throws for
+// file-system trouble.
+void DropDownloadedPictures(ChapterRecords& chapters, const DownloadLayout& layout,
+                            const std::function<bool()>& keepGoing);

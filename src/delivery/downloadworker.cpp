@@ -112,6 +112,9 @@ DownloadWorker::DownloadWorker(DownloadJob job, DownloadListener& listener)
     : m_job(std::move(job)), m_listener(listener),
       m_layout(m_job.flat ? DownloadLayout::Flat(m_job.saveFolder) : DownloadLayout(m_job.saveFolder, m_job.title))
 {
+    for (const ChapterRecord& chapter : m_job.chapters)
+        for (size_t i = 0; i < chapter.links.size(); ++i)
+            m_pictures.push_back({RequestAddress(chapter.links[i]), chapter.fileNames[i], m_layout.place(chapter, i)});
 }
 
 DownloadWorker::~DownloadWorker()
@@ -219,8 +222,8 @@ void DownloadWorker::setUpClient()
 
 bool DownloadWorker::downloadLink(int k, DownloadListener::LinkEnd& end)
 {
-    const std::string& line = m_job.links[static_cast<size_t>(k)];
-    m_pictureName = PictureFileName(line);
+    const Picture& picture = m_pictures[static_cast<size_t>(k)];
+    m_pictureName = picture.name;
     const std::string number = std::to_string(k + 1);
     const std::string total = std::to_string(linkCount());
     DownloadListener::LinkStart start;
@@ -232,17 +235,16 @@ bool DownloadWorker::downloadLink(int k, DownloadListener::LinkEnd& end)
     start.trayTip = m_job.title + " [" + number + " / " + total + "]";
     m_listener.linkStarted(start);
 
-    PicturePlace place = m_layout.place(line);
+    PicturePlace place = picture.place;
     try {
         files::MakeFolder(m_layout.downFolder());
         files::MakeFolder(m_layout.comicFolder());
         files::MakeFolder(place.folder);
     } catch (const FileError&) {
-        m_layout.dropChapter();
         place.folder = m_layout.comicFolder();
     }
     end.path = place.path();
-    const std::string address = RequestAddress(line);
+    const std::string& address = picture.address;
     std::optional<PartFile> file;
     try {
         file.emplace(place.path() + kPartSuffix);

@@ -14,11 +14,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 // Everything the worker needs, copied from the window's thread before it starts; the worker
 // owns it. Texts are GBK.
 struct DownloadJob {
-    TextList links;            // AllLinks after the skip pass, in order
+    ChapterRecords chapters;   // the collected chapters after the skip pass, in order
     std::string saveFolder;    // caption of lstpatch, ending with "/"
     std::string title;         // caption of title
     int errorMax = 5;          // failed attempts allowed per picture before it is given up
@@ -101,7 +102,7 @@ public:
     // Waits until the thread has ended.
     void wait();
 
-    int linkCount() const { return static_cast<int>(m_job.links.size()); }
+    int linkCount() const { return static_cast<int>(m_pictures.size()); }
 
 private:
     class PartFile;
@@ -123,9 +124,17 @@ private:
     void pause();
     void reportProgress(int percent);
 
+    // One picture of the job, in the order of its chapters.
+    struct Picture {
+        std::string address; // requested
+        std::string name;    // its file name as the link gave it
+        PicturePlace place;
+    };
+
     DownloadJob m_job;
     DownloadListener& m_listener;
     DownloadLayout m_layout;
+    std::vector<Picture> m_pictures;
     HttpClient m_client;
     std::thread m_thread;
     std::atomic<bool> m_abort{false};

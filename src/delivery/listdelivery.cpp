@@ -12,7 +12,7 @@ namespace {
 
 void Finish(MainView& view, const char* text, StatusColour colour)
 {
-    view.state().AllLinks.clear();
+    view.state().ClearCollected();
     view.setStatus(Gbk(text), colour);
     view.setBusy(false);
 }
@@ -24,10 +24,10 @@ void MakeListFiles(MainView& view)
     if (!AnyChapterTicked(view))
         return;
     SharedState& state = view.state();
-    ChapterLinksSink chapterFiles;
+    ChapterSink chapterFiles;
     if (view.separateLists()) {
-        chapterFiles = [&](const std::string& chapter, const TextList& links) {
-            WriteChapterList(view.saveFolder(), view.title(), chapter, links, state.CancelFlag);
+        chapterFiles = [&](const ChapterRecord& chapter) {
+            WriteChapterList(view.saveFolder(), view.title(), chapter.name, chapter.links, state.CancelFlag);
         };
     }
     try {
@@ -39,9 +39,10 @@ void MakeListFiles(MainView& view)
     }
     if (OperationEnded(view))
         return;
-    if (!view.separateLists() && !state.AllLinks.empty()) {
+    const TextList lines = LinkLines(state.CollectedChapters);
+    if (!view.separateLists() && !lines.empty()) {
         try {
-            WriteMergedList(view.saveFolder(), view.title(), state.AllLinks);
+            WriteMergedList(view.saveFolder(), view.title(), lines);
             return Finish(view, "导出图片连接完成", StatusColour::Success);
         } catch (const FileError&) {
             // Reported below like a list without links.
@@ -61,7 +62,8 @@ void CopyLinksToClipboard(MainView& view)
     CollectLinks(view);
     if (OperationEnded(view))
         return;
-    if (!state.AllLinks.empty() && view.setClipboardText(codepage::GbkToUtf8(LinkLinesText(state.AllLinks))))
+    const TextList lines = LinkLines(state.CollectedChapters);
+    if (!lines.empty() && view.setClipboardText(codepage::GbkToUtf8(LinkLinesText(lines))))
         return Finish(view, "复制到剪贴板完成", StatusColour::Success);
     Finish(view, "复制到剪贴板出错", StatusColour::Failure);
 }

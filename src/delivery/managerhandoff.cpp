@@ -16,7 +16,7 @@ void Finish(MainView& view, const char* text, StatusColour colour)
 {
     view.setStatus(Gbk(text), colour);
     view.setBusy(false);
-    view.state().AllLinks.clear();
+    view.state().ClearCollected();
 }
 
 // Collects the links; false when nothing is to be delivered because the window closes.
@@ -28,16 +28,18 @@ bool Collect(MainView& view)
     return !OperationEnded(view);
 }
 
-// Hands every collected link to `add`, letting messages run before each; false when the window
-// is closing.
-bool ForEachLink(MainView& view, const std::function<void(const std::string& link)>& add)
+// Hands every collected picture to `add` with its chapter, letting messages run before each;
+// false when the window is closing.
+bool ForEachPicture(MainView& view, const std::function<void(const ChapterRecord& chapter, size_t i)>& add)
 {
     SharedState& state = view.state();
-    for (const std::string& link : state.AllLinks) {
-        view.processMessages();
-        if (state.Ending())
-            return false;
-        add(link);
+    for (const ChapterRecord& chapter : state.CollectedChapters) {
+        for (size_t i = 0; i < chapter.links.size(); ++i) {
+            view.processMessages();
+            if (state.Ending())
+                return false;
+            add(chapter, i);
+        }
     }
     return !state.Ending();
 }
@@ -60,9 +62,9 @@ void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
 {
     SharedState& state = view.state();
     TextList entries;
-    const bool collected = ForEachLink(view, [&](const std::string& link) {
-        entries.push_back(link);
-        entries.push_back(PictureFileName(link));
+    const bool collected = ForEachPicture(view, [&](const ChapterRecord& chapter, size_t i) {
+        entries.push_back(chapter.links[i]);
+        entries.push_back(chapter.fileNames[i]);
     });
     if (!collected) {
         EndIfStopped(view);
@@ -85,9 +87,9 @@ void PassLinksToThunder(MainView& view, const AutomationRegistry& registry)
     SharedState& state = view.state();
     TextList links;
     TextList names;
-    const bool collected = ForEachLink(view, [&](const std::string& link) {
-        links.push_back(link);
-        names.push_back(PictureFileName(link));
+    const bool collected = ForEachPicture(view, [&](const ChapterRecord& chapter, size_t i) {
+        links.push_back(chapter.links[i]);
+        names.push_back(chapter.fileNames[i]);
     });
     if (!collected) {
         EndIfStopped(view);

@@ -1,4 +1,4 @@
-// The link collection driver and the naming of pictures.
+// The link collection driver: one record per ticked chapter, and the naming of pictures.
 #include "drivers/linkcollection.h"
 
 #include "analysis/frame.h"
@@ -41,7 +41,7 @@ void EndCollection(MainView& view)
     view.pageClient().disconnect();
 }
 
-void CollectChapter(MainView& view, int j, const ChapterLinksSink& eachChapter)
+void CollectChapter(MainView& view, int j, const ChapterSink& eachChapter)
 {
     SharedState& state = view.state();
     if (ChapterScraperFn scraper = FindSite(state.SiteCode).chapter)
@@ -50,17 +50,29 @@ void CollectChapter(MainView& view, int j, const ChapterLinksSink& eachChapter)
     for (std::string& link : state.PageLinks)
         link = WithoutControlCharacters(link);
     std::erase_if(state.PageLinks, [](const std::string& link) { return link.empty(); });
-    const std::string chapter = Trim(view.chapterText(j));
+    ChapterRecord record;
+    record.name = Trim(view.chapterText(j));
+    record.place = j;
+    // The folder is named as the first page's renamed name begins, renaming on or not.
+    const std::string firstName = state.PageLinks.empty() ? "" : PictureFileName(state.PageLinks.front());
+    record.folder = PictureStem(view.title(), record.name, state.SiteCode, RenamedEnding(firstName, 0));
     if (view.renameOn()) {
         for (size_t i = 0; i < state.PageLinks.size(); ++i) {
             view.processMessages();
-            state.PageLinks[i] = RenamedLink(state.PageLinks[i], view.title(), chapter, state.SiteCode,
+            state.PageLinks[i] = RenamedLink(state.PageLinks[i], view.title(), record.name, state.SiteCode,
                                              static_cast<int>(i));
         }
     }
+    record.links = state.PageLinks;
+    for (const std::string& link : record.links)
+        record.fileNames.push_back(PictureFileName(link));
+    // What the scraper left stands for this chapter's pictures only.
+    record.referer = state.PictureReferer.empty() ? state.LastUrl : state.PictureReferer;
+    record.cookie = state.PictureCookie;
     if (eachChapter)
-        eachChapter(chapter, state.PageLinks);
-    state.AllLinks.insert(state.AllLinks.end(), state.PageLinks.begin(), state.PageLinks.end());
+        eachChapter(record);
+    state.AllLinks.insert(state.AllLinks.end(), record.links.begin(), record.links.end());
+    state.CollectedChapters.push_back(std::move(record));
 }
 
 } // namespace
@@ -73,11 +85,14 @@ std::string PageNumberText(int index)
     return number;
 }
 
-std::string RenamedLink(const std::string& link, const std::string& title, const std::string& chapter,
-                        int siteCode, int index)
+std::string RenamedEnding(const std::string& pictureName, int index)
+{
+    return "_" + PageNumberText(index) + Extension(pictureName);
+}
+
+std::string PictureStem(const std::string& title, const std::string& chapter, int siteCode, const std::string& ending)
 {
     const std::string trimmedTitle = Trim(title);
-    const std::string ending = "_" + PageNumberText(index) + Extension(PictureFileName(link));
     const bool titleInChapter = !trimmedTitle.empty() && GbkContains(chapter, trimmedTitle);
     // Each part is made a name of its own before the join: a "/" in a chapter would otherwise
     // start the file name after it, and chapters would overwrite each other's pictures. The cut
@@ -86,7 +101,14 @@ std::string RenamedLink(const std::string& link, const std::string& title, const
     if (!titleInChapter && !FindSite(siteCode).titleIsCollection)
         stem = CutName(SafeName(trimmedTitle), kNameMax / 2) + "_" + stem;
     const size_t endingRoom = std::min(ending.size() * 3 / 2, kNameMax / 2);
-    return link + "?/" + CutName(stem, kNameMax - kSuffixRoom - endingRoom) + ending;
+    return CutName(stem, kNameMax - kSuffixRoom - endingRoom);
+}
+
+std::string RenamedLink(const std::string& link, const std::string& title, const std::string& chapter,
+                        int siteCode, int index)
+{
+    const std::string ending = RenamedEnding(PictureFileName(link), index);
+    return link + "?/" + PictureStem(title, chapter, siteCode, ending) + ending;
 }
 
 bool AnyChapterTicked(MainView& view)
@@ -94,12 +116,13 @@ bool AnyChapterTicked(MainView& view)
     return TickedCount(view) > 0;
 }
 
-void CollectLinks(MainView& view, const ChapterLinksSink& eachChapter)
+void CollectLinks(MainView& view, const ChapterSink& eachChapter)
 {
     SharedState& state = view.state();
     BeginOperation(state);
-    state.AllLinks.clear();
+    state.ClearCollected();
     state.PictureCookie.clear();
+    state.PictureReferer.clear();
     state.CtcPrefix.clear();
     state.CncPrefix.clear();
 

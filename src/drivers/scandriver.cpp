@@ -48,7 +48,7 @@ void ShowSuccess(MainView& view)
 void ClearAnalysis(MainView& view)
 {
     SharedState& state = view.state();
-    state.AllLinks.clear();
+    state.ClearCollected();
     state.PageLinks.clear();
     view.clearChapterList();
     state.ChapterUrls.clear();

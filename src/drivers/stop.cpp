@@ -15,7 +15,7 @@ bool EndIfStopped(MainView& view)
     SharedState& state = view.state();
     if (!state.StopRequested || state.CancelFlag)
         return false;
-    state.AllLinks.clear();
+    state.ClearCollected();
     view.showProgressPanel(false);
     view.setBusy(false);
     view.setStatus(Gbk("已停止"), StatusColour::Failure);

@@ -4,6 +4,7 @@
 #include "delivery/managerhandoff.h"
 #include "drivers/scandriver.h"
 #include "support/aria2daemon.h"
+#include "support/chapters.h"
 #include "support/localhttpserver.h"
 #include "support/plainmainview.h"
 #include "support/sampleweb.h"
@@ -98,7 +99,7 @@ TEST(Aria2Bridge, EachButtonSendsOneBatchPlacedAsTheBuiltInDownloaderWould)
         {"http://pic.test/t/1/01.jpg", "/save/down/東京淺草/東京淺草_第1話 淺草", "東京淺草_第1話 淺草_0001.jpg"},
         // A GBK path is requested as the downloader requests it.
         {"http://pic.test/%96|%BE%A9/02.pic", "/save/down/東京淺草/東京淺草_第1話 淺草", "東京淺草_第1話 淺草_0002.jpg"},
-        // A name without a chapter stays in the chapter before it.
+        // A name without a chapter stays in the chapter it was collected in.
         {"http://pic.test/t/2/cover.jpg", "/save/down/東京淺草/東京淺草_第1話 淺草", "cover.jpg"},
         {"http://pic.test/t/3/01.jpg", "/save/down/東京淺草/a_b", "a_b_0001.jpg"},
     };
@@ -110,9 +111,11 @@ TEST(Aria2Bridge, EachButtonSendsOneBatchPlacedAsTheBuiltInDownloaderWould)
         view.ctx.client.setProxy("127.0.0.1", 3128);
         view.state().LastUrl = referer;
         view.state().PictureCookie = "sid=42\r\nX-Injected: 1";
-        view.state().AllLinks = {"http://pic.test/t/1/01.jpg?v=2?/" + Gbk("東京淺草_第1話 淺草_0001.jpg"),
-                                 Gbk("http://pic.test/東京/02.pic?/東京淺草_第1話 淺草_0002.pic"),
-                                 "http://pic.test/t/2/cover.jpg", "http://pic.test/t/3/01.jpg?/a:b_0001.jpg"};
+        view.state().CollectedChapters = {
+            Chapter(Gbk("東京淺草_第1話 淺草"), {"http://pic.test/t/1/01.jpg?v=2?/" + Gbk("東京淺草_第1話 淺草_0001.jpg"),
+                                             Gbk("http://pic.test/東京/02.pic?/東京淺草_第1話 淺草_0002.pic"),
+                                             "http://pic.test/t/2/cover.jpg"}),
+            Chapter("a:b", {"http://pic.test/t/3/01.jpg?/a:b_0001.jpg"})};
         view.busy = true;
         AutomationRegistry registry;
         std::vector<std::string> reasons;
@@ -279,7 +282,7 @@ TEST_F(Aria2HandOffTest, Aria2StoresTwoChaptersWhereTheBuiltInDownloaderWould)
         EXPECT_EQ(view.statusText, Gbk(Success(button))) << Name(button);
         EXPECT_EQ(view.statusColour, StatusColour::Success);
         EXPECT_FALSE(view.busy);
-        EXPECT_TRUE(view.state().AllLinks.empty());
+        EXPECT_TRUE(view.state().CollectedChapters.empty());
         EXPECT_TRUE(reasons.empty()) << reasons.front();
         ASSERT_TRUE(waitForFiles(expected)) << Name(button) << ": " << ::testing::PrintToString(stored());
 
@@ -328,7 +331,7 @@ TEST_F(Aria2HandOffTest, ARefusedSecretOrAStoppedAria2GivesTheFailureStatusWithI
         EXPECT_EQ(view.statusText, Gbk(Failure(row.button))) << Name(row.button) << row.stopped;
         EXPECT_EQ(view.statusColour, StatusColour::Failure);
         EXPECT_FALSE(view.busy);
-        EXPECT_TRUE(view.state().AllLinks.empty());
+        EXPECT_TRUE(view.state().CollectedChapters.empty());
         ASSERT_EQ(reasons.size(), 1u) << Name(row.button) << row.stopped;
         EXPECT_EQ(reasons[0].rfind(row.reason, 0), 0u) << reasons[0];
     }

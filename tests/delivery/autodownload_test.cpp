@@ -1,6 +1,7 @@
 // The autodown command around the worker: skip pass, start, end steps.
 #include "delivery/autodownload.h"
 #include "downloadtesting.h"
+#include "support/chapters.h"
 #include "support/plainmainview.h"
 #include "text/gbk.h"
 
@@ -35,7 +36,7 @@ protected:
     // One press of the button with AllLinks already collected, run to the worker's end.
     int press(const TextList& links, PlainSettings& settings)
     {
-        view->state().AllLinks = links;
+        view->state().CollectedChapters = {Chapter("T_C", links)};
         RecordingListener listener;
         auto worker = StartDownload(*view, settings, listener);
         EXPECT_TRUE(worker);
@@ -81,7 +82,7 @@ TEST_F(AutoDownloadTest, SecondRunFetchesOnlyTheMissingPicturesAndAThirdNone)
     EXPECT_EQ(view->statusText, Gbk("下载完成"));
     EXPECT_EQ(view->statusColour, StatusColour::Success);
     EXPECT_FALSE(view->busy);
-    EXPECT_TRUE(view->state().AllLinks.empty());
+    EXPECT_TRUE(view->state().CollectedChapters.empty());
 
     // With Skipdown off everything is fetched again.
     settings.skip = false;
@@ -95,26 +96,28 @@ TEST_F(AutoDownloadTest, SkipPassLooksInTheComicFolderWhenTheChapterFolderIsMiss
     // A picture stored without chapter folder, under the page's own name.
     std::filesystem::create_directories(root + "down/T");
     std::ofstream(root + "down/T/T_C_0001.jpg") << "stored";
-    TextList links = Pictures(2);
-    DropDownloadedLinks(links, root, "T", nullptr);
-    EXPECT_EQ(links, TextList{Pictures(2)[1]});
+    ChapterRecords chapters = {Chapter("T_C", Pictures(2))};
+    DropDownloadedPictures(chapters, DownloadLayout(root, "T"), nullptr);
+    EXPECT_EQ(LinkLines(chapters), TextList{Pictures(2)[1]});
+    EXPECT_EQ(chapters[0].fileNames, TextList{"T_C_0002.jpg"});
 
     // Flat: the pictures of a list file are looked for in the folder itself.
     std::ofstream(root + "T_C_0002.jpg") << "stored";
-    links = Pictures(2);
-    DropDownloadedLinks(links, DownloadLayout::Flat(root), nullptr);
-    EXPECT_EQ(links, TextList{Pictures(2)[0]});
+    chapters = {LooseLinks(Pictures(2))};
+    DropDownloadedPictures(chapters, DownloadLayout::Flat(root), nullptr);
+    EXPECT_EQ(LinkLines(chapters), TextList{Pictures(2)[0]});
 }
 
 TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
 {
     PlainSettings settings(*view);
-    view->state().AllLinks = Pictures(1);
+    view->state().CollectedChapters = {Chapter("T_C", Pictures(1))};
     view->state().PictureCookie = "a=1;";
     view->state().SiteCode = 5;
     view->ctx.client.setUserAgent("UA");
     const DownloadJob job = MakeDownloadJob(*view, settings);
-    EXPECT_EQ(job.links, Pictures(1));
+    ASSERT_EQ(job.chapters.size(), 1u);
+    EXPECT_EQ(job.chapters[0].links, Pictures(1));
     EXPECT_EQ(job.saveFolder, root);
     EXPECT_EQ(job.title, "T");
     EXPECT_EQ(job.referer, "http://comics.inkreel.test/comic/7/");
@@ -129,7 +132,7 @@ TEST_F(AutoDownloadTest, NothingStartsWithoutATickOrWhileClosingAndAMissingSaveF
     PlainSettings settings(*view);
     RecordingListener listener;
     view->ticks = {false};
-    view->state().AllLinks = Pictures(1);
+    view->state().CollectedChapters = {Chapter("T_C", Pictures(1))};
     EXPECT_FALSE(StartDownload(*view, settings, listener));
     EXPECT_FALSE(view->rename);
 
@@ -142,5 +145,5 @@ TEST_F(AutoDownloadTest, NothingStartsWithoutATickOrWhileClosingAndAMissingSaveF
     view->busy = true;
     EXPECT_THROW(StartDownload(*view, settings, listener), FileError);
     EXPECT_FALSE(view->busy);
-    EXPECT_TRUE(view->state().AllLinks.empty());
+    EXPECT_TRUE(view->state().CollectedChapters.empty());
 }

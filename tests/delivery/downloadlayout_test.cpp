@@ -1,6 +1,7 @@
 // Request addresses and picture places of the built-in downloader.
 #include "drivers/linkcollection.h"
 #include "delivery/downloadlayout.h"
+#include "support/chapters.h"
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>
@@ -25,32 +26,27 @@ TEST(DownloadLayout, PlacesEachPictureInsideItsComicFolder)
 {
     struct Row {
         std::string title;
+        std::string folder; // the chapter record's
         std::string line;
-        std::string path; // relative to the save folder
+        std::string path;   // relative to the save folder
     } rows[] = {
-        {"T", "http://h/a.jpg?/T_C_0001.jpg", "down/T/T_C/T_C_0001.jpg"},
-        {" T ", "http://h/a.jpg?/T_C_0001.pic", "down/T/T_C/T_C_0001.jpg"},
-        {"T", "http://h/a.jpg?/C_0001.jpg", "down/T/C/C_0001.jpg"},
-        {"A/B", "http://h/a.jpg?/A/B_C_0001.jpg", "down/A_B/B_C/B_C_0001.jpg"},
-        {"..", "http://h/a.jpg?/.._0001.jpg", "down/___/___/.._0001.jpg"},
-        {"", "http://h/a.jpg?/_0001.jpg", "down/_/_0001.jpg"},
-        {"T", "http://h/a.jpg?/ :_0001.jpg", "down/T/_/__0001.jpg"},
-        {"T", "http://h/dir/", "down/T/_"},
+        {"T", "T_C", "http://h/a.jpg?/T_C_0001.jpg", "down/T/T_C/T_C_0001.jpg"},
+        {" T ", "T_C", "http://h/a.jpg?/T_C_0001.pic", "down/T/T_C/T_C_0001.jpg"},
+        {"T", "C", "http://h/a.jpg?/C_0001.jpg", "down/T/C/C_0001.jpg"},
+        {"A/B", "A_B_C", "http://h/a.jpg?/A_B_C_0001.jpg", "down/A_B/A_B_C/A_B_C_0001.jpg"},
+        {"..", "..", "http://h/a.jpg?/.._0001.jpg", "down/___/___/.._0001.jpg"},
+        {"", "", "http://h/a.jpg?/_0001.jpg", "down/_/_0001.jpg"},
+        {"T", " :", "http://h/a.jpg?/ :_0001.jpg", "down/T/_/__0001.jpg"},
+        {"T", "T_C", "http://h/dir/", "down/T/T_C/_"},
+        // A picture without a renamed name still goes in its own chapter's folder.
+        {"T", "T_C", "http://h/cover.jpg", "down/T/T_C/cover.jpg"},
+        // An extension with "_" does not move the picture to another folder.
+        {"T", "T_C", "http://h/a.j_g?/T_C_0001.j_g", "down/T/T_C/T_C_0001.j_g"},
     };
     for (const Row& row : rows) {
         DownloadLayout layout("/save/", row.title);
-        EXPECT_EQ(layout.place(row.line).path(), "/save/" + row.path) << row.line;
+        EXPECT_EQ(layout.place(Chapter(row.folder, {row.line}), 0).path(), "/save/" + row.path) << row.line;
     }
-}
-
-TEST(DownloadLayout, ChapterlessNamesKeepThePreviousChapter)
-{
-    DownloadLayout layout("/save/", "T");
-    EXPECT_EQ(layout.place("http://h/a.jpg").path(), "/save/down/T/a.jpg");
-    EXPECT_EQ(layout.place("http://h/1.jpg?/T_C_0001.jpg").path(), "/save/down/T/T_C/T_C_0001.jpg");
-    EXPECT_EQ(layout.place("http://h/b.jpg").path(), "/save/down/T/T_C/b.jpg");
-    layout.dropChapter();
-    EXPECT_EQ(layout.place("http://h/c.jpg").path(), "/save/down/T/c.jpg");
 }
 
 TEST(DownloadLayout, ChaptersWithASlashKeepTheirOwnFoldersAndFiles)
@@ -58,10 +54,14 @@ TEST(DownloadLayout, ChaptersWithASlashKeepTheirOwnFoldersAndFiles)
     DownloadLayout layout("/save/", Gbk("海贼"));
     std::set<std::string> paths;
     for (const char* chapter : {"第1卷/第1话", "第2卷/第1话"}) {
+        ChapterRecord record;
+        record.folder = PictureStem(Gbk("海贼"), Gbk(chapter), 3, RenamedEnding("0.jpg", 0));
         for (int page = 0; page < 2; ++page) {
             const std::string line = RenamedLink("http://h/" + std::to_string(page) + ".jpg", Gbk("海贼"),
                                                  Gbk(chapter), 3, page);
-            const std::string path = layout.place(line).path();
+            record.links.push_back(line);
+            record.fileNames.push_back(PictureFileName(line));
+            const std::string path = layout.place(record, static_cast<size_t>(page)).path();
             EXPECT_EQ(path.rfind(Gbk("/save/down/海贼/海贼_"), 0), 0u) << path;
             paths.insert(path);
         }
@@ -80,6 +80,6 @@ TEST(DownloadLayout, FlatPutsEveryPictureStraightIntoItsFolder)
     for (const char* folder : {"/out", "/out/", "/out//"}) {
         DownloadLayout layout = DownloadLayout::Flat(folder);
         for (const auto& [line, path] : rows)
-            EXPECT_EQ(layout.place(line).path(), path) << folder << " " << line;
+            EXPECT_EQ(layout.place(LooseLinks({line}), 0).path(), path) << folder << " " << line;
     }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "delivery/downloadworker.h"
+#include "support/chapters.h"
 #include "support/sampleweb.h"
 #include "support/tempfolder.h"
 
@@ -84,10 +85,11 @@ protected:
         sampleWeb().reset();
     }
 
-    DownloadJob job(TextList links) const
+    // One chapter whose pictures go in down/T/`folder`.
+    DownloadJob job(TextList links, const std::string& folder = "T_C") const
     {
         DownloadJob j;
-        j.links = std::move(links);
+        j.chapters = {Chapter(folder, links)};
         j.saveFolder = root;
         j.title = "T";
         j.proxyHost = "127.0.0.1";

@@ -204,8 +204,9 @@ TEST_F(DownloadWorkerTest, CrawlingPictureFailsItsAttemptsAndTheWorkerMovesOn)
 
 TEST_F(DownloadWorkerTest, NamesFromPagesStayInsideTheDownFolder)
 {
-    DownloadJob j = job({Link("/pic/6000/a.jpg", "."), Link("/pic/6000/b.jpg", "x/../../.._0001.pic"),
-                         Link("/pic/6000/c.jpg", Gbk("海贼王_第1话_0001.jpg"))});
+    DownloadJob j = job({Link("/pic/6000/a.jpg", ".")}, "");
+    j.chapters.push_back(Chapter("..", {Link("/pic/6000/b.jpg", "x/../../.._0001.pic")}));
+    j.chapters.push_back(Chapter(Gbk("海贼王_第1话"), {Link("/pic/6000/c.jpg", Gbk("海贼王_第1话_0001.jpg"))}));
     j.title = "..";
     RecordingListener listener;
     run(std::move(j), listener);

@@ -1,4 +1,5 @@
 // Hand-off to FlashGet and Thunder through recording automation servers.
+#include "delivery/downloadlayout.h"
 #include "delivery/managerhandoff.h"
 #include "delivery/uFlashGetTool.h"
 #include "delivery/uThunder.h"
@@ -68,7 +69,7 @@ const TextList kLinks = {"http://h/1.jpg?/T_C_0001.jpg", Gbk("http://h/2.pic?/�
 TEST_F(HandOffTest, FlashGetGetsTheRefererThenEachLinkWithItsName)
 {
     serve("JetCar.Netscape");
-    view.state().AllLinks = kLinks;
+    view.state().CollectedChapters = {LooseLinks(kLinks)};
     PassLinksToFlashGet(view, *registry);
 
     ASSERT_EQ(methods(), std::vector<std::string>{"JetCar.Netscape.AddUrlList"});
@@ -81,7 +82,7 @@ TEST_F(HandOffTest, FlashGetGetsTheRefererThenEachLinkWithItsName)
     EXPECT_EQ(view.statusText, Gbk("添加到FlashGet完成"));
     EXPECT_EQ(view.statusColour, StatusColour::Success);
     EXPECT_FALSE(view.busy);
-    EXPECT_TRUE(view.state().AllLinks.empty());
+    EXPECT_TRUE(view.state().CollectedChapters.empty());
 }
 
 TEST_F(HandOffTest, FlashGetFallsBackToTheSecondObject)
@@ -104,7 +105,7 @@ TEST_F(HandOffTest, FlashGetFallsBackToTheSecondObject)
 TEST_F(HandOffTest, ThunderGetsNineArgumentsPerLinkBetweenCancelAndCommit)
 {
     serve("ThunderAgent.Agent.1");
-    view.state().AllLinks = kLinks;
+    view.state().CollectedChapters = {LooseLinks(kLinks)};
     PassLinksToThunder(view, *registry);
 
     EXPECT_EQ(methods(), (std::vector<std::string>{
@@ -170,7 +171,7 @@ TEST_F(HandOffTest, StatusPerServerAndLinks)
                 serve(id, row.server == Server::Failing ? failing : "");
         }
         view.busy = true;
-        view.state().AllLinks = row.links ? kLinks : TextList{};
+        view.state().CollectedChapters = {LooseLinks(row.links ? kLinks : TextList{})};
         // Without links the whole command runs: the collection finds none for a site without scraper.
         if (row.thunder)
             row.links ? PassLinksToThunder(view, *registry) : HandToThunder(view, *registry);
@@ -179,7 +180,7 @@ TEST_F(HandOffTest, StatusPerServerAndLinks)
         EXPECT_EQ(view.statusText, Gbk(row.status)) << row.status << int(row.server);
         EXPECT_EQ(view.statusColour, row.colour) << row.status << int(row.server);
         EXPECT_FALSE(view.busy);
-        EXPECT_TRUE(view.state().AllLinks.empty());
+        EXPECT_TRUE(view.state().CollectedChapters.empty());
     }
 }
 
@@ -191,7 +192,7 @@ TEST_F(HandOffTest, NothingHappensWithoutATickOrWhileClosing)
     HandToFlashGet(view, *registry);
     HandToThunder(view, *registry);
     view.ticks = {true};
-    view.state().AllLinks = kLinks;
+    view.state().CollectedChapters = {LooseLinks(kLinks)};
     view.state().CancelFlag = true;
     PassLinksToFlashGet(view, *registry);
     PassLinksToThunder(view, *registry);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabBar>
@@ -19,9 +20,10 @@ namespace {
 // The settings tab as the downloader reads it.
 class DownloadControls : public DownloadSettings {
 public:
-    DownloadControls(QCheckBox* skip, QSpinBox* errors, QCheckBox* rename)
-        : m_skip(skip), m_errors(errors), m_rename(rename) {}
+    DownloadControls(QCheckBox* skip, QSpinBox* errors, QCheckBox* rename, QRadioButton* cbz)
+        : m_skip(skip), m_errors(errors), m_rename(rename), m_cbz(cbz) {}
     bool skipDownloaded() const override { return m_skip->isChecked(); }
+    bool saveCbz() const override { return m_cbz->isChecked(); }
     int errorMax() const override { return m_errors->value(); }
     void setRenameOn() override { m_rename->setChecked(true); }
 
@@ -29,6 +31,7 @@ private:
     QCheckBox* m_skip;
     QSpinBox* m_errors;
     QCheckBox* m_rename;
+    QRadioButton* m_cbz;
 };
 
 // Long picture names lose their middle rather than their page number and extension.
@@ -81,7 +84,7 @@ void TMain::endDownload()
 
 void TMain::autodownClick()
 {
-    DownloadControls settings(Skipdown, ErrorMax, renameset);
+    DownloadControls settings(Skipdown, ErrorMax, renameset, savecbz);
     m_worker = StartDownload(*this, settings, *this);
     if (!m_worker)
         return;

@@ -22,6 +22,7 @@ struct CommandOptions {
     std::optional<bool> rename;              // --rename / --no-rename
     bool separate = false;                   // --separate
     std::optional<std::string> out;          // --out DIR (UTF-8)
+    std::optional<bool> cbz;                 // download --format cbz|folder; nothing: the settings'
     std::string listFile;                    // fetch LISTFILE (UTF-8)
     std::optional<std::string> rpc;          // handoff --rpc ADDRESS (UTF-8)
     std::optional<std::string> rpcSecretFile; // handoff --rpc-secret-file FILE (UTF-8)

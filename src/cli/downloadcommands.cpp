@@ -25,6 +25,7 @@ class RunSettings : public DownloadSettings {
 public:
     explicit RunSettings(ConsoleView& view) : m_view(view) {}
     bool skipDownloaded() const override { return m_view.settings().Skipdown; }
+    bool saveCbz() const override { return m_view.settings().SaveCbz; }
     int errorMax() const override { return ErrorMaxOf(m_view.settings()); }
     void setRenameOn() override { m_view.settings().renameset = true; }
 
@@ -88,6 +89,8 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
         return code;
     if (options.out)
         view->settings().lstpatch = OutFolder(*options.out);
+    if (options.cbz)
+        view->settings().SaveCbz = *options.cbz;
 
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
     RunSettings settings(*view);

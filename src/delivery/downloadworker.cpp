@@ -177,6 +177,11 @@ void DownloadWorker::run()
     if (m_abort)
         return;
     m_client.disconnect();
+    PackChapters(m_job.archives, [this](const std::string& archive, const std::string& error) {
+        m_listener.chapterArchived(archive, error);
+    });
+    if (m_abort)
+        return;
     m_listener.finished();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/sharedstate.h"
+#include "delivery/chapterarchive.h"
 #include "delivery/downloadlayout.h"
 #include "platform/httpclient.h"
 #include "platform/transferlimits.h"
@@ -31,6 +32,8 @@ struct DownloadJob {
     int proxyPort = 0;
     // Every picture straight into saveFolder (DownloadLayout::Flat) rather than down/T/C.
     bool flat = false;
+    // Chapters packed into CBZ archives once every transfer is done; empty for folders.
+    ChapterArchivePlans archives;
     // A picture's attempt, resumptions included, that stays below kLowSpeedBytesPerSecond this
     // long fails.
     std::chrono::milliseconds lowSpeedTime = kLowSpeedTime;
@@ -74,6 +77,9 @@ public:
     virtual void linkFinished(const LinkEnd&) {}
     // Every piece of a picture's body as it arrives (its byte count), for a rate display.
     virtual void bytesReceived(std::int64_t) {}
+    // A chapter's archive (GBK path) was written (error "") or could not be (the reason), after
+    // the last transfer and before finished().
+    virtual void chapterArchived(const std::string& /*archive*/, const std::string& /*error*/) {}
 };
 
 // Runs one job on a thread of its own with its own download client (HTTP/1.1 keep-alive, read

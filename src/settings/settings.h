@@ -15,6 +15,7 @@ struct Settings {
     bool AutoCheckall = false;
     bool Skipdown = true;
     std::string ErrorMax = "5";  // the box's text; read back held within 5 to 99
+    bool SaveCbz = false;        // 保存格式: each chapter as one CBZ archive instead of a folder
     std::string uid;
     std::string upwd;            // never written to the file: it lives in the secret store
     bool Proxy_set = false;

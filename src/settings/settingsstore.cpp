@@ -1,6 +1,7 @@
 // Loading and saving the settings file key by key.
 #include "settings/settingsstore.h"
 
+#include "text/asciicase.h"
 #include "text/codepage.h"
 #include "text/errors.h"
 #include "platform/inifile.h"
@@ -71,6 +72,8 @@ Settings LoadSettings(const std::string& confPath, const std::string& defaultSav
     s.Skipdown = ReadBool(file, "down_set", "skipdown", true);
     int retries = ReadInteger(file, "down_set", "errormax", kRetryMin);
     s.ErrorMax = std::to_string(std::clamp(retries, kRetryMin, kRetryMax));
+    // Anything but "cbz" is the folder form, the default.
+    s.SaveCbz = EqualsIgnoringAsciiCase(Trim(file.readString("down_set", "format", "folder")), "cbz");
     s.uid = file.readString("login_set", "uid");
     if (legacyPassword)
         *legacyPassword = file.readString("login_set", "upwd");
@@ -98,6 +101,7 @@ void SaveSettings(const std::string& dataFolder, Settings& s)
         {"Main", "autocheckall", BoolText(s.AutoCheckall)},
         {"down_set", "skipdown", BoolText(s.Skipdown)},
         {"down_set", "errormax", s.ErrorMax},
+        {"down_set", "format", s.SaveCbz ? "cbz" : "folder"},
         {"login_set", "uid", Trim(s.uid)},
         // The password lives in the secret store; an empty value also blanks one an older version left.
         {"login_set", "upwd", ""},

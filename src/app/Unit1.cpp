@@ -208,7 +208,7 @@ void TMain::assignCursors()
                                                        modlstpatch, AutoCheckall, renameset, cncset, ctcset, lstmode1,
                                                        lstmode2, Proxy_set, Skipdown, aria2_test, savefolder, savecbz})
         w->setCursor(precision);
-    for (QWidget* w : std::initializer_list<QWidget*>{url, uid, upwd, ErrorMax, Proxy_server, Proxy_port, aria2_rpc,
+    for (QWidget* w : std::initializer_list<QWidget*>{url, uid, upwd, ErrorMax, downjobs, Proxy_server, Proxy_port, aria2_rpc,
                                                        aria2_secret})
         w->setCursor(text);
 }

@@ -57,7 +57,7 @@ public:
     // Client heights of the window.
     static constexpr int FoldedHeight = 75;
     static constexpr int AddressRowHeight = 122;
-    static constexpr int SettingsHeight = 352;
+    static constexpr int SettingsHeight = 376;
     static constexpr int ListHeight = 338;
 
     // ScraperContext, with the widgets of the main tab. Texts are GBK.
@@ -289,6 +289,7 @@ public:
     QGroupBox* downer = nullptr;
     QCheckBox* Skipdown = nullptr;
     QSpinBox* ErrorMax = nullptr;
+    QSpinBox* downjobs = nullptr;
     QGroupBox* saveformat = nullptr;
     QRadioButton* savefolder = nullptr;
     QRadioButton* savecbz = nullptr;

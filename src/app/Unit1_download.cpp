@@ -20,16 +20,18 @@ namespace {
 // The settings tab as the downloader reads it.
 class DownloadControls : public DownloadSettings {
 public:
-    DownloadControls(QCheckBox* skip, QSpinBox* errors, QCheckBox* rename, QRadioButton* cbz)
-        : m_skip(skip), m_errors(errors), m_rename(rename), m_cbz(cbz) {}
+    DownloadControls(QCheckBox* skip, QSpinBox* errors, QSpinBox* jobs, QCheckBox* rename, QRadioButton* cbz)
+        : m_skip(skip), m_errors(errors), m_jobs(jobs), m_rename(rename), m_cbz(cbz) {}
     bool skipDownloaded() const override { return m_skip->isChecked(); }
     bool saveCbz() const override { return m_cbz->isChecked(); }
     int errorMax() const override { return m_errors->value(); }
+    int jobs() const override { return m_jobs->value(); }
     void setRenameOn() override { m_rename->setChecked(true); }
 
 private:
     QCheckBox* m_skip;
     QSpinBox* m_errors;
+    QSpinBox* m_jobs;
     QCheckBox* m_rename;
     QRadioButton* m_cbz;
 };
@@ -84,7 +86,7 @@ void TMain::endDownload()
 
 void TMain::autodownClick()
 {
-    DownloadControls settings(Skipdown, ErrorMax, renameset, savecbz);
+    DownloadControls settings(Skipdown, ErrorMax, downjobs, renameset, savecbz);
     m_worker = StartDownload(*this, settings, *this);
     if (!m_worker)
         return;

@@ -61,13 +61,18 @@ void TMain::buildSettingsTab()
     renameset = check(other_set, "renameset", QStringLiteral("启动自动重命名"), 8, 16, 116);
     AutoCheckall = check(other_set, "AutoCheckall", QStringLiteral("启动自动标记全部"), 8, 36, 116);
 
-    downer = group(set_panel, "downer", QStringLiteral("自动下载设置"), 5, 92, 138, 58);
+    downer = group(set_panel, "downer", QStringLiteral("自动下载设置"), 5, 92, 138, 82);
     Skipdown = check(downer, "Skipdown", QStringLiteral("跳过已经下载的文件"), 8, 16, 126);
     label(downer, QStringLiteral("失败重试次数"), 8, 36, 70, 18);
     ErrorMax = make<BoundSpinBox>(downer, "ErrorMax", 82, 36, 48, 18);
     ErrorMax->setRange(5, 99);
     ErrorMax->setButtonSymbols(QAbstractSpinBox::NoButtons);
     ErrorMax->setAlignment(Qt::AlignRight);
+    label(downer, QStringLiteral("同时下载"), 8, 58, 70, 18);
+    downjobs = make<BoundSpinBox>(downer, "downjobs", 82, 58, 48, 18);
+    downjobs->setRange(kJobsMin, kJobsMax);
+    downjobs->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    downjobs->setAlignment(Qt::AlignRight);
 
     Proxy = group(set_panel, "Proxy", QStringLiteral("代理设置"), 148, 92, 132, 58);
     Proxy_set = check(Proxy, "Proxy_set", QStringLiteral("启用"), 8, 16, 46);
@@ -88,7 +93,7 @@ void TMain::buildSettingsTab()
     for (QLineEdit* box : {uid, upwd})
         box->installEventFilter(this);
 
-    aria2 = group(set_panel, "aria2", QStringLiteral("aria2"), 5, 154, 398, 58);
+    aria2 = group(set_panel, "aria2", QStringLiteral("aria2"), 5, 178, 398, 58);
     label(aria2, QStringLiteral("RPC地址"), 8, 15, 44, 19);
     aria2_rpc = make<QLineEdit>(aria2, "aria2_rpc", 52, 15, 250, 19);
     aria2_test = button(aria2, "aria2_test", QStringLiteral("测试连接"), 306, 15, 86, 19);
@@ -98,7 +103,7 @@ void TMain::buildSettingsTab()
     aria2_answer = make<QLabel>(aria2, "aria2_answer", 188, 36, 204, 19);
     connect(aria2_test, &QPushButton::clicked, this, [this] { runCommand([this] { aria2_testClick(); }); });
 
-    saveformat = group(set_panel, "saveformat", QStringLiteral("保存格式"), 5, 216, 200, 40);
+    saveformat = group(set_panel, "saveformat", QStringLiteral("保存格式"), 5, 240, 200, 40);
     savefolder = radio(saveformat, "savefolder", QStringLiteral("文件夹"), 8, 16);
     savecbz = radio(saveformat, "savecbz", QStringLiteral("CBZ"), 100, 16);
     for (QRadioButton* choice : {savefolder, savecbz})
@@ -117,6 +122,7 @@ Settings TMain::settingsFromControls() const
     s.AutoCheckall = AutoCheckall->isChecked();
     s.Skipdown = Skipdown->isChecked();
     s.ErrorMax = std::to_string(ErrorMax->value());
+    s.downjobs = downjobs->value();
     s.SaveCbz = savecbz->isChecked();
     s.uid = qtToGbk(uid->text());
     s.upwd = qtToGbk(upwd->text());
@@ -141,6 +147,7 @@ void TMain::settingsToControls(const Settings& s)
     bool isNumber = false;
     const int retries = QString::fromStdString(s.ErrorMax).trimmed().toInt(&isNumber);
     ErrorMax->setValue(isNumber ? retries : 5);
+    downjobs->setValue(s.downjobs);
     savecbz->setChecked(s.SaveCbz);
     savefolder->setChecked(!s.SaveCbz);
     uid->setText(gbkToQt(s.uid));

@@ -22,6 +22,8 @@ struct CommandOptions {
     std::optional<bool> rename;              // --rename / --no-rename
     bool separate = false;                   // --separate
     std::optional<std::string> out;          // --out DIR (UTF-8)
+    std::optional<int> jobs;                 // --jobs N: pictures fetched at once
+    bool quiet = false;                      // --quiet: only the summary and the errors
     std::optional<bool> cbz;                 // download --format cbz|folder; nothing: the settings'
     std::string listFile;                    // fetch LISTFILE (UTF-8)
     std::optional<std::string> rpc;          // handoff --rpc ADDRESS (UTF-8)

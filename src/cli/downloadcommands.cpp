@@ -2,6 +2,8 @@
 // comic's chapters or from a list file.
 #include "cli/analysisstep.h"
 #include "cli/downloadprogress.h"
+#include "cli/emptychapters.h"
+#include "cli/linklist.h"
 #include "cli/interrupt.h"
 #include "cli/output.h"
 #include "analysis/hosts.h"
@@ -11,11 +13,8 @@
 #include "platform/files.h"
 #include "text/codepage.h"
 #include "text/errors.h"
-#include "text/trim.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -23,14 +22,16 @@ namespace {
 // The settings tab as the downloader reads it; auto-rename goes on for this run only.
 class RunSettings : public DownloadSettings {
 public:
-    explicit RunSettings(ConsoleView& view) : m_view(view) {}
+    RunSettings(ConsoleView& view, std::optional<int> jobs) : m_view(view), m_jobs(jobs) {}
     bool skipDownloaded() const override { return m_view.settings().Skipdown; }
     bool saveCbz() const override { return m_view.settings().SaveCbz; }
     int errorMax() const override { return ErrorMaxOf(m_view.settings()); }
+    int jobs() const override { return m_jobs.value_or(m_view.settings().downjobs); }
     void setRenameOn() override { m_view.settings().renameset = true; }
 
 private:
     ConsoleView& m_view;
+    std::optional<int> m_jobs;
 };
 
 // DIR as a save folder (GBK, ending with "/"), created with its parents. Throws FileError.
@@ -47,35 +48,11 @@ std::string OutFolder(const std::string& utf8)
 }
 
 // Follows the worker to its end and sums up; the exit code.
-int FollowAndSummarise(DownloadWorker& worker, ConsoleProgress& progress, const TextList& links, int skipped)
+int FollowAndSummarise(DownloadWorker& worker, ConsoleProgress& progress, int skipped)
 {
     if (!progress.follow(worker))
         return kInterruptedExit;
-    return progress.summarise(links, skipped) ? 0 : kFailedExit;
-}
-
-// The link lines of a list file: UTF-8 as `links` prints them, or GBK as the list files hold them;
-// CR LF or LF line ends; blank lines skipped. Throws FileError when it cannot be read.
-TextList ReadListFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileError("Cannot read " + path);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (codepage::IsValidUtf8(text))
-        text = codepage::Utf8ToGbk(text);
-    TextList links;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = Trim(text.substr(begin, end - begin));
-        if (!line.empty())
-            links.push_back(line);
-        begin = end + 1;
-    }
-    return links;
+    return progress.summarise(worker.links(), skipped) ? 0 : kFailedExit;
 }
 
 } // namespace
@@ -93,27 +70,26 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
         view->settings().SaveCbz = *options.cbz;
 
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
-    RunSettings settings(*view);
+    RunSettings settings(*view, options.jobs);
     settings.setRenameOn();
-    CollectLinks(*view);
+    EmptyChapters empty;
+    CollectLinks(*view, empty.watch());
     SharedState& state = view->state();
     if (view->checkInterrupt())
         return kInterruptedExit;
     const int collected = static_cast<int>(state.AllLinks.size());
-    if (collected == 0) {
-        PrintErr("inkreel-cli: the chosen chapters gave no picture link");
+    empty.report(*view);
+    if (collected == 0)
         return kFailedExit;
-    }
-    ConsoleProgress progress(isatty(STDOUT_FILENO));
+    ConsoleProgress progress(isatty(STDOUT_FILENO), options.quiet);
     std::unique_ptr<DownloadWorker> worker = StartDownload(*view, settings, progress);
     if (!worker)
         return ExitCode(*view, kFailedExit);
-    const TextList links = state.AllLinks;
-    const int code = FollowAndSummarise(*worker, progress, links, collected - worker->linkCount());
+    const int code = FollowAndSummarise(*worker, progress, collected - worker->linkCount());
     worker.reset();
     if (code != kInterruptedExit)
         FinishDownload(*view);
-    return code;
+    return code == 0 && empty.any() ? kFailedExit : code;
 }
 
 int FetchCommand(const CommandOptions& options)
@@ -121,10 +97,11 @@ int FetchCommand(const CommandOptions& options)
     Settings settings = LoadUserSettings();
     const auto view = MakeView(settings, options.proxy);
     DownloadJob job;
-    job.chapters = {LooseLinks(ReadListFile(options.listFile))};
+    job.chapters = {LooseLinks(ReadLinkList(options.listFile))};
     job.saveFolder = OutFolder(options.out.value_or("."));
     job.flat = true;
     job.errorMax = ErrorMaxOf(settings);
+    job.jobs = options.jobs.value_or(settings.downjobs);
     job.userAgent = hosts::BrowserUserAgent;
     job.proxyHost = view->pageClient().proxyHost();
     job.proxyPort = view->pageClient().proxyPort();
@@ -133,9 +110,8 @@ int FetchCommand(const CommandOptions& options)
         DropDownloadedPictures(job.chapters, DownloadLayout::Flat(job.saveFolder), [] { return !Interrupted(); });
     if (Interrupted())
         return kInterruptedExit;
-    const TextList links = LinkLines(job.chapters);
-    ConsoleProgress progress(isatty(STDOUT_FILENO));
+    ConsoleProgress progress(isatty(STDOUT_FILENO), options.quiet);
     DownloadWorker worker(std::move(job), progress);
     worker.start();
-    return FollowAndSummarise(worker, progress, links, listed - static_cast<int>(links.size()));
+    return FollowAndSummarise(worker, progress, listed - worker.linkCount());
 }

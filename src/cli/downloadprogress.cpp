@@ -38,18 +38,9 @@ int TerminalColumns()
     return 80;
 }
 
-// The start of a GBK text that fits `columns` (a two-byte character takes two).
-std::string FitColumns(const std::string& text, size_t columns)
-{
-    size_t end = 0;
-    while (end < text.size() && end + GbkCharWidth(text, end) <= columns)
-        end += GbkCharWidth(text, end);
-    return text.substr(0, end);
-}
-
 } // namespace
 
-ConsoleProgress::ConsoleProgress(bool bar) : m_bar(bar) {}
+ConsoleProgress::ConsoleProgress(bool bar, bool quiet) : m_bar(bar && !quiet), m_quiet(quiet) {}
 
 void ConsoleProgress::linkStarted(const LinkStart& start)
 {
@@ -69,7 +60,7 @@ void ConsoleProgress::finished()
 void ConsoleProgress::linkFinished(const LinkEnd& end)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_fresh.push_back({end, m_current});
+    m_fresh.push_back({end, end.pictureName});
     m_changed.notify_all();
 }
 
@@ -84,12 +75,14 @@ bool ConsoleProgress::follow(DownloadWorker& worker)
     for (;;) {
         std::vector<Outcome> ended;
         bool done = false;
+        int total = 0;
         {
             std::unique_lock<std::mutex> lock(m_lock);
             m_changed.wait_for(lock, kRedraw, [this] { return m_finished || !m_fresh.empty(); });
             ended.assign(m_fresh.begin(), m_fresh.end());
             m_fresh.clear();
             done = m_finished;
+            total = m_total;
         }
         if (Interrupted()) {
             // As the window's stop: the picture being written stays a part file, never under its
@@ -100,7 +93,7 @@ bool ConsoleProgress::follow(DownloadWorker& worker)
                 std::fputs("\n", stdout);
             return false;
         }
-        show(ended);
+        show(ended, total);
         if (done) {
             worker.wait();
             if (m_bar)
@@ -110,15 +103,20 @@ bool ConsoleProgress::follow(DownloadWorker& worker)
     }
 }
 
-void ConsoleProgress::show(const std::vector<Outcome>& ended)
+void ConsoleProgress::show(const std::vector<Outcome>& ended, int total)
 {
     m_outcomes.insert(m_outcomes.end(), ended.begin(), ended.end());
+    if (m_quiet)
+        return;
     if (m_bar) {
         drawBar();
         return;
     }
-    for (const Outcome& outcome : ended) {
-        const std::string head = std::to_string(outcome.end.number) + "/" + std::to_string(m_total) + " ";
+    const size_t before = m_outcomes.size() - ended.size();
+    for (size_t i = 0; i < ended.size(); ++i) {
+        const Outcome& outcome = ended[i];
+        // Pictures end in any order when several are fetched at once: the count of those done.
+        const std::string head = std::to_string(before + i + 1) + "/" + std::to_string(total) + " ";
         PrintOut(head + outcome.name + (outcome.end.stored ? "  " + SizeText(static_cast<double>(outcome.end.bytes))
                                                            : "  FAILED"));
     }
@@ -142,24 +140,30 @@ double ConsoleProgress::bytesPerSecond()
 
 void ConsoleProgress::drawBar()
 {
-    int number = 0, total = 0;
-    std::string current;
+    int total = 0;
+    std::int64_t bytes = 0;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        number = m_number;
         total = m_total;
-        current = m_current;
+        bytes = m_bytes;
     }
+    // One line for the whole run: pictures done of all, bytes, rate and time left, as several
+    // pictures run at once and no single name stands for them.
     const int done = static_cast<int>(m_outcomes.size());
-    const std::string counts = " " + std::to_string(done) + "/" + std::to_string(total) + " ";
-    const std::string rate = "  " + SizeText(bytesPerSecond()) + "/s";
     constexpr int kBarWidth = 24;
     const int filled = total > 0 ? done * kBarWidth / total : 0;
     const std::string bar = "[" + std::string(static_cast<size_t>(filled), '#') +
                             std::string(static_cast<size_t>(kBarWidth - filled), '-') + "]";
-    const int room = TerminalColumns() - 1 - static_cast<int>(bar.size() + counts.size() + rate.size());
-    const std::string name = number > 0 && done < total ? FitColumns(current, static_cast<size_t>(std::max(room, 0))) : "";
-    std::fputs(("\r" + bar + counts + Utf8(name) + rate + "\x1b[K").c_str(), stdout);
+    std::string line = bar + " " + std::to_string(done) + "/" + std::to_string(total) + "  " +
+                       SizeText(static_cast<double>(bytes)) + "  " + SizeText(bytesPerSecond()) + "/s";
+    const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
+    if (done > 0 && done < total) {
+        char left[32];
+        std::snprintf(left, sizeof left, "  %.0f s left", seconds * (total - done) / done);
+        line += left;
+    }
+    const size_t columns = static_cast<size_t>(std::max(TerminalColumns() - 1, 1));
+    std::fputs(("\r" + line.substr(0, columns) + "\x1b[K").c_str(), stdout);
     std::fflush(stdout);
 }
 

@@ -15,8 +15,9 @@
 
 class ConsoleProgress : public DownloadListener {
 public:
-    // `bar`: draw a progress bar on stdout (a terminal) instead of printing a line per picture.
-    explicit ConsoleProgress(bool bar);
+    // `bar`: one live line on stdout (a terminal) instead of a line per picture; `quiet`: neither,
+    // only the summary and the errors.
+    explicit ConsoleProgress(bool bar, bool quiet = false);
 
     // Shows the worker's progress on this thread until it finishes or Ctrl-C is pressed, which
     // stops it. True when it finished.
@@ -41,11 +42,13 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
-    void show(const std::vector<Outcome>& ended);
+    // `total` as the worker last set it, read under the lock.
+    void show(const std::vector<Outcome>& ended, int total);
     void drawBar();
     double bytesPerSecond();
 
     const bool m_bar;
+    const bool m_quiet;
     const Clock::time_point m_start = Clock::now();
 
     std::mutex m_lock;

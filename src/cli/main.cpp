@@ -18,8 +18,8 @@ const std::map<std::string, std::string>& UsageLines()
         {"scan", "inkreel-cli scan URL [--json]"},
         {"links", "inkreel-cli links URL [--chapters WHICH] [--line telecom|netcom] [--rename|--no-rename]"},
         {"list", "inkreel-cli list URL [--chapters WHICH] [--separate]"},
-        {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR] [--format folder|cbz]"},
-        {"fetch", "inkreel-cli fetch LISTFILE [--out DIR]"},
+        {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR] [--format folder|cbz] [--jobs N] [--quiet]"},
+        {"fetch", "inkreel-cli fetch LISTFILE [--out DIR] [--jobs N] [--quiet]"},
         {"handoff", "inkreel-cli handoff URL [--chapters WHICH] [--rpc ADDRESS] [--rpc-secret-file FILE]"},
         {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json]"},
     };
@@ -38,7 +38,7 @@ void ReportUsage(const std::string& message)
     const auto& lines = UsageLines();
     const auto line = lines.find(CurrentCommand());
     std::fflush(stdout);
-    std::fprintf(stderr, "inkreel-cli: %s\nUsage: %s\n", message.c_str(),
+    std::fprintf(stderr, "inkreel-cli: %s\nUsage: %s\n", TerminalText(message).c_str(),
                  (line != lines.end() ? line : lines.find(""))->second.c_str());
 }
 
@@ -74,6 +74,16 @@ CLI::App* AddChapterOption(CLI::App* command, Parsed& p)
     return command;
 }
 
+// --jobs and --quiet of the two downloading commands.
+CLI::App* AddDownloadOptions(CLI::App* command, Parsed& p)
+{
+    command->add_option("--jobs", p.options.jobs, "pictures fetched at once, 1 to 16 (default: the settings' 同时下载)")
+        ->type_name("N")
+        ->check(CLI::Range(kJobsMin, kJobsMax));
+    command->add_flag("--quiet", p.options.quiet, "print only the summary and the errors");
+    return command;
+}
+
 CLI::App* AddUrl(CLI::App* command, Parsed& p)
 {
     command->add_option("URL", p.options.url, "address of the comic's index page")->required();
@@ -106,6 +116,7 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
 
     CLI::App* download = AddChapterOption(AddUrl(app.add_subcommand("download", "Download the pictures of chapters"), p), p);
     download->add_option("--out", p.out, "folder to put down/ in (default: the save folder)")->type_name("DIR");
+    AddDownloadOptions(download, p);
     download->add_option("--format", p.format, "each chapter as a folder of pictures or one CBZ archive"
                                                " (default: the settings')")
         ->type_name("folder|cbz")
@@ -115,6 +126,7 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
     CLI::App* fetch = app.add_subcommand("fetch", "Download the links of a list file");
     fetch->add_option("LISTFILE", o.listFile, "a file of link lines")->required();
     fetch->add_option("--out", p.out, "folder for the pictures (default: the current folder)")->type_name("DIR");
+    AddDownloadOptions(fetch, p);
     run[fetch] = [&] { return FetchCommand(o); };
 
     CLI::App* handoff =
@@ -236,7 +248,7 @@ int main(int argc, char** argv)
         if (Interrupted())
             return kInterruptedExit;
         std::fflush(stdout);
-        std::fprintf(stderr, "inkreel-cli: %s\n", ErrorText(e.what()).c_str());
+        std::fprintf(stderr, "inkreel-cli: %s\n", TerminalText(ErrorText(e.what())).c_str());
     }
     return kFailedExit;
 }

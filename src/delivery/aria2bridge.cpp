@@ -6,8 +6,11 @@
 #include "text/asciicase.h"
 #include "text/codepage.h"
 
+#include <deque>
 #include <map>
+#include <tuple>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -17,7 +20,7 @@ namespace {
 struct Task {
     std::string line;
     std::string referer;
-    std::string cookie;
+    std::optional<std::string> cookie; // none: the cookie of the link's chapter
 };
 
 // A referer or cookie from a page must not add header lines of its own to aria2's requests.
@@ -76,12 +79,14 @@ private:
     std::vector<Aria2Download> downloads(const std::vector<Task>& tasks)
     {
         const DownloadLayout layout(m_view.saveFolder(), m_view.title());
-        const ChapterRecords& chapters = m_view.state().CollectedChapters;
-        // The calls carry only the lines: each is placed by the chapter it was collected in.
-        std::map<std::string, std::pair<const ChapterRecord*, size_t>> collected;
+        ChapterRecords chapters = m_view.state().CollectedChapters;
+        NumberEqualNames(layout, chapters);
+        // The calls carry only the lines: each is placed by the chapter it was collected in, a
+        // line collected twice by each of its places in turn.
+        std::map<std::string, std::deque<std::pair<const ChapterRecord*, size_t>>> collected;
         for (const ChapterRecord& chapter : chapters)
             for (size_t i = 0; i < chapter.links.size(); ++i)
-                collected.emplace(chapter.links[i], std::make_pair(&chapter, i));
+                collected[chapter.links[i]].emplace_back(&chapter, i);
         const HttpClient& page = m_view.pageClient();
         const std::string proxy =
             page.proxyHost().empty() ? "" : "http://" + page.proxyHost() + ":" + std::to_string(page.proxyPort());
@@ -89,17 +94,24 @@ private:
         list.reserve(tasks.size());
         for (const Task& task : tasks) {
             const std::string line = codepage::Utf8ToGbk(task.line);
-            const auto found = collected.find(line);
-            const PicturePlace place = found != collected.end() ? layout.place(*found->second.first, found->second.second)
-                                                                : layout.place(LooseLinks({line}), 0);
+            auto found = collected.find(line);
+            const ChapterRecord* chapter = nullptr;
+            size_t index = 0;
+            if (found != collected.end() && !found->second.empty()) {
+                std::tie(chapter, index) = found->second.front();
+                found->second.pop_front();
+            }
+            const PicturePlace place = chapter ? layout.place(*chapter, index) : layout.place(LooseLinks({line}), 0);
             Aria2Download download;
             download.uri = codepage::GbkToUtf8(RequestAddress(line));
             download.dir = codepage::GbkToUtf8(place.folder);
             download.out = codepage::GbkToUtf8(place.file);
             if (!task.referer.empty())
                 download.headers.push_back("Referer: " + HeaderValue(task.referer));
-            if (!task.cookie.empty())
-                download.headers.push_back("Cookie: " + HeaderValue(task.cookie));
+            const std::string cookie =
+                task.cookie ? *task.cookie : (chapter ? codepage::GbkToUtf8(chapter->cookie) : "");
+            if (!cookie.empty())
+                download.headers.push_back("Cookie: " + HeaderValue(cookie));
             download.allProxy = proxy;
             list.push_back(std::move(download));
         }
@@ -111,8 +123,8 @@ private:
     Aria2Bridge::FailureSink m_failed;
 };
 
-// "AddUrlList"(array): the referer, then link and name in turns. FlashGet takes no cookie, so the
-// site's comes from the shared state.
+// "AddUrlList"(array): the referer, then link and name in turns. FlashGet takes no cookie, so each
+// link's comes from the chapter it was collected in.
 class FlashGetServer : public AutomationServer {
 public:
     explicit FlashGetServer(std::shared_ptr<HandOff> handOff) : m_handOff(std::move(handOff)) {}
@@ -125,11 +137,10 @@ public:
             arguments[0].texts.empty())
             throw std::invalid_argument("AddUrlList takes one array: the referer, then links and names");
         const std::vector<std::string>& texts = arguments[0].texts;
-        const std::string cookie = codepage::GbkToUtf8(m_handOff->view().state().PictureCookie);
         std::vector<Task> tasks;
         // The names are the links' own picture names; the layout derives them again, made safe.
         for (size_t i = 1; i < texts.size(); i += 2)
-            tasks.push_back({texts[i], texts[0], cookie});
+            tasks.push_back({texts[i], texts[0], std::nullopt});
         m_handOff->send(tasks);
     }
 

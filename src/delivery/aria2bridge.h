@@ -15,8 +15,9 @@
 // button) in `registry` hand their links to aria2: "AddUrlList" sends its whole list, Thunder's
 // "AddTask4" calls are gathered between "CancelTasks" and sent by "CommitTasks2"; each batch is one
 // RPC. At every hand-off the endpoint is read anew, and the view gives the save folder, the title,
-// PictureCookie and the page client's proxy; the pump lets the view process its messages and ends
-// the call when the window closes. A batch aria2 does not take makes the call throw, after its
+// the page client's proxy and the collected chapters: each link is placed, and sent with its
+// cookie, by the chapter it came from. The pump lets the view process its messages and ends the
+// call when the window closes. A batch aria2 does not take makes the call throw, after its
 // reason (UTF-8) went to `failed`, so the button shows its failure status.
 class Aria2Bridge {
 public:

@@ -19,9 +19,8 @@ DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings)
     job.saveFolder = view.saveFolder();
     job.title = view.title();
     job.errorMax = settings.errorMax();
+    job.jobs = settings.jobs();
     job.userAgent = pageClient.userAgent();
-    job.referer = state.LastUrl;
-    job.pictureCookie = state.PictureCookie;
     job.pictureRedirects = FindSite(state.SiteCode).pictureRedirects;
     job.proxyHost = pageClient.proxyHost();
     job.proxyPort = pageClient.proxyPort();
@@ -50,6 +49,8 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
     const DownloadLayout layout(view.saveFolder(), view.title());
     ChapterArchivePlans archives;
     if (settings.saveCbz()) {
+        // The archive names the pictures as they will be stored.
+        NumberEqualNames(layout, state.CollectedChapters);
         archives = PlanChapterArchives(state.CollectedChapters, layout, view.title(), state.LastUrl,
                                        static_cast<int>(state.ChapterNames.size()));
         if (settings.skipDownloaded())

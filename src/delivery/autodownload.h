@@ -13,6 +13,7 @@ public:
     virtual ~DownloadSettings() = default;
     virtual bool skipDownloaded() const = 0; // Skipdown
     virtual int errorMax() const = 0;        // ErrorMax
+    virtual int jobs() const = 0;            // "同时下载": pictures fetched at once
     // 保存格式: each chapter packed into one CBZ archive rather than left as a folder.
     virtual bool saveCbz() const { return false; }
     // Ticks renameset: every link must carry its picture name. The change shows on the settings
@@ -33,7 +34,8 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
                                               DownloadListener& listener);
 
 // The job StartDownload gives the worker: CollectedChapters, save folder, title, ErrorMax, the page
-// client's User-Agent and proxy, LastUrl as referer, PictureCookie and SiteCode.
+// client's User-Agent and proxy, and the picture redirects of SiteCode; each chapter carries
+// its own Referer and cookie.
 DownloadJob MakeDownloadJob(MainView& view, const DownloadSettings& settings);
 
 // The core's end steps once the worker reported finished(): "下载完成" in blue, busy state

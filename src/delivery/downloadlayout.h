@@ -50,9 +50,15 @@ private:
     bool m_flat = false;
 };
 
-// The skip pass: drops from the chapters, examined from the last picture to the first, every
-// picture already a file in its chapter folder (or in the comic folder when that chapter folder
-// does not exist). `keepGoing` runs before each picture; false ends the pass. Never throws for
-// file-system trouble.
+// Numbers the names that the places of `layout` would give twice among the chapters' pictures:
+// the first keeps its place, the next ones get "01_2.jpg", "01_3.jpg" … as their file names, so
+// no picture of a run replaces another. Files on disk play no part, so the same chapters always
+// get the same names, and chapters numbered once stay as they are.
+void NumberEqualNames(const DownloadLayout& layout, ChapterRecords& chapters);
+
+// The skip pass: numbers equal names over all the chapters, then drops every picture already a
+// file at its place (or in the comic folder when its chapter folder does not exist).
+// `keepGoing` runs before each picture; false ends the pass. Never throws for file-system
+// trouble.
 void DropDownloadedPictures(ChapterRecords& chapters, const DownloadLayout& layout,
                             const std::function<bool()>& keepGoing);

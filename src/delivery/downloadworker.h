@@ -1,43 +1,20 @@
-// The built-in downloader's worker thread: fetches the pictures of a link list one after the
-// other into one folder per chapter.
+// The built-in downloader's worker thread: fetches the pictures of the collected chapters, one or
+// several at a time, into one folder per chapter.
 #pragma once
 
 #include "analysis/sharedstate.h"
-#include "delivery/chapterarchive.h"
+#include "delivery/downloadjob.h"
 #include "delivery/downloadlayout.h"
-#include "platform/httpclient.h"
-#include "platform/transferlimits.h"
+#include "delivery/picturefetch.h"
+#include "platform/transfers.h"
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <string>
+#include <memory>
 #include <thread>
 #include <vector>
-
-// Everything the worker needs, copied from the window's thread before it starts; the worker
-// owns it. Texts are GBK.
-struct DownloadJob {
-    ChapterRecords chapters;   // the collected chapters after the skip pass, in order
-    std::string saveFolder;    // caption of lstpatch, ending with "/"
-    std::string title;         // caption of title
-    int errorMax = 5;          // failed attempts allowed per picture before it is given up
-    std::string userAgent;     // the page client's
-    std::string referer;       // LastUrl
-    std::string pictureCookie; // sent as "Cookie: …" when not empty
-    int pictureRedirects = 0;  // redirects followed per picture (the site's rule)
-    std::string proxyHost;     // the page client's proxy; "" for none
-    int proxyPort = 0;
-    // Every picture straight into saveFolder (DownloadLayout::Flat) rather than down/T/C.
-    bool flat = false;
-    // Chapters packed into CBZ archives once every transfer is done; empty for folders.
-    ChapterArchivePlans archives;
-    // A picture's attempt, resumptions included, that stays below kLowSpeedBytesPerSecond this
-    // long fails.
-    std::chrono::milliseconds lowSpeedTime = kLowSpeedTime;
-};
 
 // What the worker reports, for lbl1, lbl2, the tray tool tip and the end steps.
 //
@@ -69,6 +46,7 @@ public:
 
     struct LinkEnd {
         int number = 0;          // k, 1-based
+        std::string pictureName; // PictureFileName of the line
         bool stored = false;     // the whole picture stands under its final name
         std::string path;        // that name (GBK), stored or not
         std::int64_t bytes = 0;  // its size when stored
@@ -82,13 +60,11 @@ public:
     virtual void chapterArchived(const std::string& /*archive*/, const std::string& /*error*/) {}
 };
 
-// Runs one job on a thread of its own with its own download client (HTTP/1.1 keep-alive, read
-// time-out 30 s, no redirects except for site 5, Accept "text/html, */*", Content-Type
-// "text/html"). Each picture is written to its final name + ".part" as it arrives and renamed
-// when complete, so no half picture ever stands under the final name. A picture's body is not
-// held in memory, so the body cap does not apply to it. An attempt that crawls (below
-// kLowSpeedBytesPerSecond for the job's lowSpeedTime, within one request or over the resumed
-// requests that follow it) is a failed attempt like any other.
+// Runs one job on a thread of its own: up to job.jobs pictures at once over kept-alive
+// connections, at most kHostConnections to one host, every picture under the rules of
+// PictureFetch (HTTP/1.1, read time-out 30 s, no redirects except the site's, Accept "text/html,
+// */*", Content-Type "text/html", its chapter's Referer and cookie). Pictures start in the order
+// of the chapters. A picture's body is not held in memory, so the body cap does not apply to it.
 class DownloadWorker {
 public:
     DownloadWorker(DownloadJob job, DownloadListener& listener);
@@ -99,61 +75,38 @@ public:
 
     // Starts the thread (once).
     void start();
-    // Asks the worker to end: the running request fails at once, the picture being written is
+    // Asks the worker to end: every running request ends at once, the pictures being written are
     // discarded and finished() is not reported. Safe from any thread; returns at once.
     void stop();
-    // The stop command: ends after the current read like stop(), but the picture's part file stays
-    // so that the next download resumes it.
+    // The stop command: ends like stop(), but the running pictures' part files stay so that the
+    // next download resumes them.
     void stopKeepingPart();
     // Waits until the thread has ended.
     void wait();
 
     int linkCount() const { return static_cast<int>(m_pictures.size()); }
+    // The link lines it works on, in order.
+    const TextList& links() const { return m_lines; }
 
 private:
-    class PartFile;
-    struct Attempt {
-        bool usable = false;      // ended well, or broke off after part of a 2xx body of known length
-        bool writeFailed = false;
-        std::int64_t length = -1; // Content-Length of the answer, -1 when none came
-        std::int64_t total = -1;  // the whole picture's size a ranged answer names, -1 when none
-        std::int64_t received = 0; // bytes of its 2xx body
-    };
+    struct Active;
 
     void run();
-    void setUpClient();
-    // True when the picture was stored; `end` gets its place and size.
-    bool downloadLink(int k, DownloadListener::LinkEnd& end);
-    // True when the picture came whole; false when it was given up or the worker was stopped.
-    bool attemptLoop(const std::string& address, PartFile& file);
-    Attempt attempt(const std::string& address, PartFile& file, bool ranged);
-    void pause();
-    void reportProgress(int percent);
-
-    // One picture of the job, in the order of its chapters.
-    struct Picture {
-        std::string address; // requested
-        std::string name;    // its file name as the link gave it
-        PicturePlace place;
-    };
+    // Starts picture `k` (0-based); false when it ended at once (no place to write it).
+    bool begin(size_t k, std::vector<std::unique_ptr<Active>>& active);
+    void end(Active& active, bool stored);
+    void makeFolders(const std::string& folder);
 
     DownloadJob m_job;
     DownloadListener& m_listener;
     DownloadLayout m_layout;
-    std::vector<Picture> m_pictures;
-    HttpClient m_client;
+    std::vector<DownloadPicture> m_pictures;
+    TextList m_lines;
+    Transfers m_transfers{kHostConnections};
     std::thread m_thread;
     std::atomic<bool> m_abort{false};
     std::atomic<bool> m_keepPart{false};
-    std::mutex m_pauseLock;
-    std::condition_variable m_wake;
 
     // Owned by the worker's thread.
-    std::int64_t m_size = 0;       // expected length of the running transfer, 0 when 5000 or less (DownloadSize)
-    int m_lastPercent = -1;
-    std::string m_pictureName;
-    PartFile* m_file = nullptr;    // the picture of the running attempt
-    bool m_ranged = false;         // the running attempt asked for a range
-    std::int64_t m_length = -1;    // Content-Length of its 2xx body; -1 before one began or without one
-    std::int64_t m_received = 0;   // its bytes
+    std::vector<std::string> m_madeFolders; // created already in this run
 };

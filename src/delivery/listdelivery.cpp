@@ -19,14 +19,16 @@ void Finish(MainView& view, const char* text, StatusColour colour)
 
 } // namespace
 
-void MakeListFiles(MainView& view)
+void MakeListFiles(MainView& view, const ChapterSink& watch)
 {
     if (!AnyChapterTicked(view))
         return;
     SharedState& state = view.state();
-    ChapterSink chapterFiles;
+    ChapterSink chapterFiles = watch;
     if (view.separateLists()) {
         chapterFiles = [&](const ChapterRecord& chapter) {
+            if (watch)
+                watch(chapter);
             WriteChapterList(view.saveFolder(), view.title(), chapter.name, chapter.links, state.CancelFlag);
         };
     }

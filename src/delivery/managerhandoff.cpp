@@ -60,24 +60,25 @@ void HandToThunder(MainView& view, const AutomationRegistry& registry)
 
 void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
 {
-    SharedState& state = view.state();
-    TextList entries;
+    // One list per stretch of chapters that share a Referer: FlashGet takes one for its list.
+    std::vector<std::pair<std::string, TextList>> lists;
     const bool collected = ForEachPicture(view, [&](const ChapterRecord& chapter, size_t i) {
-        entries.push_back(chapter.links[i]);
-        entries.push_back(chapter.fileNames[i]);
+        if (lists.empty() || lists.back().first != chapter.referer)
+            lists.emplace_back(chapter.referer, TextList());
+        lists.back().second.push_back(chapter.links[i]);
+        lists.back().second.push_back(chapter.fileNames[i]);
     });
     if (!collected) {
         EndIfStopped(view);
         return;
     }
-    if (!entries.empty()) {
-        try {
-            TJetCar::AddLinks(std::move(entries), state.LastUrl, registry);
-        } catch (const AutomationError&) {
-            if (EndIfStopped(view))
-                return;
-            return Finish(view, "添加到FlashGet失败", StatusColour::Failure);
-        }
+    try {
+        for (auto& [referer, entries] : lists)
+            TJetCar::AddLinks(std::move(entries), referer, registry);
+    } catch (const AutomationError&) {
+        if (EndIfStopped(view))
+            return;
+        return Finish(view, "添加到FlashGet失败", StatusColour::Failure);
     }
     Finish(view, "添加到FlashGet完成", StatusColour::Success);
 }
@@ -85,17 +86,12 @@ void PassLinksToFlashGet(MainView& view, const AutomationRegistry& registry)
 void PassLinksToThunder(MainView& view, const AutomationRegistry& registry)
 {
     SharedState& state = view.state();
-    TextList links;
-    TextList names;
-    const bool collected = ForEachPicture(view, [&](const ChapterRecord& chapter, size_t i) {
-        links.push_back(chapter.links[i]);
-        names.push_back(chapter.fileNames[i]);
-    });
+    const bool collected = ForEachPicture(view, [](const ChapterRecord&, size_t) {});
     if (!collected) {
         EndIfStopped(view);
         return;
     }
-    if (!links.empty() && Thunder::AddTasks(links, names, state.LastUrl, state.PictureCookie, registry))
+    if (PictureCount(state.CollectedChapters) > 0 && Thunder::AddTasks(state.CollectedChapters, registry))
         return Finish(view, "添加到迅雷完成", StatusColour::Success);
     if (EndIfStopped(view))
         return;

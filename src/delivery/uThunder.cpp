@@ -14,26 +14,27 @@ std::string Thunder::TaskComment(const std::string& name)
     return file;
 }
 
-bool Thunder::AddTasks(const TextList& links, const TextList& names, const std::string& referer,
-                       const std::string& cookie, const AutomationRegistry& registry)
+bool Thunder::AddTasks(const ChapterRecords& chapters, const AutomationRegistry& registry)
 {
     using V = AutomationValue;
     try {
         AutomationObject thunder("ThunderAgent.Agent.1", registry);
         thunder.call("CancelTasks");
-        const std::string refererText = codepage::GbkToUtf8(referer);
-        const std::string cookieText = codepage::GbkToUtf8(cookie);
-        for (size_t i = 0; i < links.size(); ++i) {
-            const std::string name = i < names.size() ? names[i] : std::string();
-            thunder.call("AddTask4", {V::byValue(codepage::GbkToUtf8(links[i])),
-                                      V::byValue(codepage::GbkToUtf8(name)),
-                                      V::byValue(""),
-                                      V::byValue(codepage::GbkToUtf8(TaskComment(name))),
-                                      V::byReference(refererText),
-                                      V::int32(-1),
-                                      V::int32(1),
-                                      V::int32(-1),
-                                      V::byReference(cookieText)});
+        for (const ChapterRecord& chapter : chapters) {
+            const std::string refererText = codepage::GbkToUtf8(chapter.referer);
+            const std::string cookieText = codepage::GbkToUtf8(chapter.cookie);
+            for (size_t i = 0; i < chapter.links.size(); ++i) {
+                const std::string& name = chapter.fileNames.at(i);
+                thunder.call("AddTask4", {V::byValue(codepage::GbkToUtf8(chapter.links[i])),
+                                          V::byValue(codepage::GbkToUtf8(name)),
+                                          V::byValue(""),
+                                          V::byValue(codepage::GbkToUtf8(TaskComment(name))),
+                                          V::byReference(refererText),
+                                          V::int32(-1),
+                                          V::int32(1),
+                                          V::int32(-1),
+                                          V::byReference(cookieText)});
+            }
         }
         thunder.call("CommitTasks2", {V::int32(1)});
         thunder.call("CancelTasks");

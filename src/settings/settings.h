@@ -5,6 +5,11 @@
 
 #include <string>
 
+// "同时下载": pictures the built-in downloader fetches at once, its range and default.
+inline constexpr int kJobsMin = 1;
+inline constexpr int kJobsMax = 16;
+inline constexpr int kJobsDefault = 4;
+
 // One field per key of the settings file; the window copies them to and from its controls.
 // Texts are GBK.
 struct Settings {
@@ -15,6 +20,7 @@ struct Settings {
     bool AutoCheckall = false;
     bool Skipdown = true;
     std::string ErrorMax = "5";  // the box's text; read back held within 5 to 99
+    int downjobs = kJobsDefault; // "同时下载"
     bool SaveCbz = false;        // 保存格式: each chapter as one CBZ archive instead of a folder
     std::string uid;
     std::string upwd;            // never written to the file: it lives in the secret store

@@ -59,6 +59,11 @@ std::optional<int> SettingsInteger(std::string_view text)
     return value;
 }
 
+int JobsOrDefault(std::optional<int> jobs)
+{
+    return jobs && *jobs >= kJobsMin && *jobs <= kJobsMax ? *jobs : kJobsDefault;
+}
+
 Settings LoadSettings(const std::string& confPath, const std::string& defaultSaveFolder,
                       std::string* legacyPassword)
 {
@@ -72,6 +77,7 @@ Settings LoadSettings(const std::string& confPath, const std::string& defaultSav
     s.Skipdown = ReadBool(file, "down_set", "skipdown", true);
     int retries = ReadInteger(file, "down_set", "errormax", kRetryMin);
     s.ErrorMax = std::to_string(std::clamp(retries, kRetryMin, kRetryMax));
+    s.downjobs = JobsOrDefault(SettingsInteger(Trim(file.readString("down_set", "jobs"))));
     // Anything but "cbz" is the folder form, the default.
     s.SaveCbz = EqualsIgnoringAsciiCase(Trim(file.readString("down_set", "format", "folder")), "cbz");
     s.uid = file.readString("login_set", "uid");
@@ -101,6 +107,7 @@ void SaveSettings(const std::string& dataFolder, Settings& s)
         {"Main", "autocheckall", BoolText(s.AutoCheckall)},
         {"down_set", "skipdown", BoolText(s.Skipdown)},
         {"down_set", "errormax", s.ErrorMax},
+        {"down_set", "jobs", std::to_string(JobsOrDefault(s.downjobs))},
         {"down_set", "format", s.SaveCbz ? "cbz" : "folder"},
         {"login_set", "uid", Trim(s.uid)},
         // The password lives in the secret store; an empty value also blanks one an older version left.

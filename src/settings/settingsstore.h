@@ -29,3 +29,5 @@ void SaveSettings(const std::string& dataFolder, Settings& settings);
 
 // The whole number a settings text holds (optional sign, digits, nothing else), or nothing.
 std::optional<int> SettingsInteger(std::string_view text);
+// "同时下载" as stored: a number from kJobsMin to kJobsMax, else kJobsDefault.
+int JobsOrDefault(std::optional<int> jobs);

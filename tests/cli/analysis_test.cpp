@@ -163,6 +163,9 @@ TEST_F(CliAnalysisTest, ExitCodesAndMessages)
         {{"links", kHero, "--line", "both"}, 2, "Usage: inkreel-cli links URL"},
         {{"scan", kHero, "--proxy", "nowhere"}, 2, "Usage: inkreel-cli scan URL"},
         {{"scan"}, 2, "Usage: inkreel-cli scan URL"},
+        {{"download", kHero, "--jobs", "0"}, 2, "--jobs"},
+        {{"fetch", "list.lst", "--jobs", "17"}, 2, "--jobs"},
+        {{"download", kHero, "--jobs", "many"}, 2, "--jobs"},
         {{}, 2, "Usage: inkreel-cli"},
     };
     for (const Row& row : rows) {

@@ -1,5 +1,6 @@
 // inkreel-cli download and fetch end to end: folders, skipping, failures, list files and Ctrl-C.
 #include "clitesting.h"
+#include "support/rawhttp.h"
 #include "text/codepage.h"
 
 #include <csignal>
@@ -28,7 +29,8 @@ std::vector<std::string> TwoNewestChapters()
 TEST_F(CliDownloadTest, DownloadStoresEveryPictureOnceAndASecondRunFetchesNothing)
 {
     const std::string out = home() + "/out";
-    const CliResult first = cli({"download", kHero, "--chapters", "1-2", "--out", out});
+    // One at a time, so the lines come in the list's order.
+    const CliResult first = cli({"download", kHero, "--chapters", "1-2", "--out", out, "--jobs", "1"});
     ASSERT_EQ(first.status, 0) << first.err;
     EXPECT_EQ(FilesBelow(out), TwoNewestChapters());
     for (const std::string& file : FilesBelow(out))
@@ -93,11 +95,54 @@ TEST_F(CliDownloadTest, FetchTakesWhatLinksPrintsAndTheListFilesHold)
     EXPECT_TRUE(std::filesystem::exists(home() + "/Hero Academy_第11话_0005.jpg"));
 }
 
+TEST_F(CliDownloadTest, FetchNumbersEqualNamesOfOneRunAndSkipsThemNextTime)
+{
+    // Without picture names both chapters' pages are called 01.jpg, 02.jpg …
+    const CliResult links = cli({"links", kHero, "--chapters", "1-2", "--no-rename"});
+    ASSERT_EQ(links.status, 0) << links.err;
+    TempFolder lists;
+    const std::string list = lists.write("plain.txt", links.out).string();
+    const std::string out = home() + "/flat";
+    const auto picture = [](int chapter, int page) {
+        return rawExchange(sampleWeb().port(), rawRequestText("GET", "http://pic.manhua3.test/hero/" + std::to_string(chapter) +
+                                                                          "/0" + std::to_string(page) + ".jpg",
+                                                              "HTTP/1.1", "Connection: close\r\n"))
+            .body;
+    };
+    ASSERT_NE(picture(11, 1), picture(12, 1));
+
+    const CliResult first = cli({"fetch", list, "--out", out});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("\n8 stored, 0 failed, 0 already there"), std::string::npos) << first.out;
+    // Chapter 11 comes first and keeps the plain names; chapter 12's pages are numbered.
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"01.jpg", "01_2.jpg", "02.jpg", "02_2.jpg", "03.jpg",
+                                                         "03_2.jpg", "04.jpg", "05.jpg"}));
+    EXPECT_EQ(ReadFileBytes(out + "/01.jpg"), picture(11, 1));
+    EXPECT_EQ(ReadFileBytes(out + "/03_2.jpg"), picture(12, 3));
+
+    sampleWeb().reset();
+    const CliResult second = cli({"fetch", list, "--out", out});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out.rfind("0 stored, 0 failed, 8 already there", 0), 0u) << second.out;
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 0);
+
+    // One numbered picture lost: only it is fetched, under its numbered name again.
+    std::filesystem::remove(out + "/01_2.jpg");
+    sampleWeb().reset();
+    const CliResult third = cli({"fetch", list, "--out", out});
+    ASSERT_EQ(third.status, 0) << third.err;
+    EXPECT_NE(third.out.find("\n1 stored, 0 failed, 7 already there"), std::string::npos) << third.out;
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 1);
+    EXPECT_EQ(ReadFileBytes(out + "/01_2.jpg"), picture(12, 1));
+    EXPECT_EQ(ReadFileBytes(out + "/01.jpg"), picture(11, 1));
+}
+
 TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItAndTheNextRunResumes)
 {
     sampleWeb().set("pictures.stall", "1");
     const std::string out = home() + "/out";
-    const pid_t pid = start({"download", kHero, "--chapters", "1-2", "--out", out});
+    // One at a time, so exactly one picture stalls.
+    const pid_t pid = start({"download", kHero, "--chapters", "1-2", "--out", out, "--jobs", "1"});
     // Wait until the first picture stalls halfway.
     bool stalled = false;
     for (int i = 0; i < 1000 && !stalled; ++i) {
@@ -127,4 +172,19 @@ TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItAndTheNextRunResumes)
     EXPECT_NE(sampleWeb().log().find("Range: bytes=" + std::to_string(half - 1) + "-"), std::string::npos);
     for (const std::string& file : FilesBelow(out))
         EXPECT_FALSE(file.ends_with(".part")) << file;
+}
+
+TEST_F(CliDownloadTest, EachChapterIsFetchedWithTheCookieItsOwnPagesGave)
+{
+    // The picture server answers only with the chapter's own cookie (from its fifth page).
+    sampleWeb().set("site17.cookies", "1");
+    const std::string out = home() + "/out";
+    const CliResult result = cli({"download", "http://www.comic17a.test/type/1871.html", "--chapters", "9-10", "--out", out});
+    ASSERT_EQ(result.status, 0) << result.out << result.err;
+    const std::string stem = "down/远古传说/远古传说_第";
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{stem + "1回/" + "远古传说_第1回_0001.jpg",
+                                                         stem + "1回/" + "远古传说_第1回_0002.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0001.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0002.jpg",
+                                                         stem + "2回/" + "远古传说_第2回_0003.jpg"}));
 }

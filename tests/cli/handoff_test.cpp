@@ -135,3 +135,17 @@ TEST_F(CliHandoffTest, AHandOffAria2DoesNotTakeOrABadOptionFails)
     EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 0);
     EXPECT_TRUE(FilesBelow(saveFolder()).empty());
 }
+
+TEST_F(CliHandoffTest, Aria2SendsEachChapterWithTheCookieItsOwnPagesGave)
+{
+    // The picture server answers only with the chapter's own cookie (from its fifth page).
+    sampleWeb().set("site17.cookies", "1");
+    const CliResult result = cli({"handoff", "http://www.comic17a.test/type/1871.html", "--chapters", "9-10", "--rpc",
+                                  daemon.rpcAddress(), "--rpc-secret-file", secretFile(kSecret)});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string stem = "down/远古传说/远古传说_第";
+    EXPECT_TRUE(waitForFiles({stem + "1回/" + "远古传说_第1回_0001.jpg", stem + "1回/" + "远古传说_第1回_0002.jpg",
+                              stem + "2回/" + "远古传说_第2回_0001.jpg", stem + "2回/" + "远古传说_第2回_0002.jpg",
+                              stem + "2回/" + "远古传说_第2回_0003.jpg"}))
+        << ::testing::PrintToString(FilesBelow(saveFolder()));
+}

@@ -65,10 +65,11 @@ Aria2Endpoint At(const std::string& address, const std::string& secret)
 // A stand-in for aria2 that accepts every download of a batch.
 LocalHttpServer::Reply Accept(const LocalHttpServer::Request& request)
 {
+    const json call = json::parse(request.body);
     json result = json::array();
-    for (size_t i = 0; i < json::parse(request.body)["params"][0].size(); ++i)
+    for (size_t i = 0; i < call["params"][0].size(); ++i)
         result.push_back(json::array({"gid" + std::to_string(i)}));
-    return LocalHttpServer::response(200, json{{"id", "inkreel"}, {"jsonrpc", "2.0"}, {"result", result}}.dump());
+    return LocalHttpServer::response(200, json{{"id", call["id"]}, {"jsonrpc", "2.0"}, {"result", result}}.dump());
 }
 
 // The addUri calls of the one request the stand-in received.
@@ -87,6 +88,7 @@ struct Expected {
     const char* uri;
     const char* dir;
     const char* out;
+    const char* cookie; // the chapter's
 };
 
 } // namespace
@@ -96,12 +98,13 @@ TEST(Aria2Bridge, EachButtonSendsOneBatchPlacedAsTheBuiltInDownloaderWould)
     const std::string referer = "http://www.manhua3.test/comic/tokyo/";
     const Expected expected[] = {
         // The query goes, as the downloader never sends it; the chapter folder comes from the name.
-        {"http://pic.test/t/1/01.jpg", "/save/down/東京淺草/東京淺草_第1話 淺草", "東京淺草_第1話 淺草_0001.jpg"},
+        {"http://pic.test/t/1/01.jpg", "/save/down/東京淺草/東京淺草_第1話 淺草", "東京淺草_第1話 淺草_0001.jpg", "sid=42X-Injected: 1"},
         // A GBK path is requested as the downloader requests it.
-        {"http://pic.test/%96|%BE%A9/02.pic", "/save/down/東京淺草/東京淺草_第1話 淺草", "東京淺草_第1話 淺草_0002.jpg"},
+        {"http://pic.test/%96|%BE%A9/02.pic", "/save/down/東京淺草/東京淺草_第1話 淺草", "東京淺草_第1話 淺草_0002.jpg", "sid=42X-Injected: 1"},
         // A name without a chapter stays in the chapter it was collected in.
-        {"http://pic.test/t/2/cover.jpg", "/save/down/東京淺草/東京淺草_第1話 淺草", "cover.jpg"},
-        {"http://pic.test/t/3/01.jpg", "/save/down/東京淺草/a_b", "a_b_0001.jpg"},
+        {"http://pic.test/t/2/cover.jpg", "/save/down/東京淺草/東京淺草_第1話 淺草", "cover.jpg", "sid=42X-Injected: 1"},
+        // Each chapter's pictures carry that chapter's cookie.
+        {"http://pic.test/t/3/01.jpg", "/save/down/東京淺草/a_b", "a_b_0001.jpg", "sid=43;"},
     };
     for (Button button : {Button::FlashGet, Button::Thunder}) {
         LocalHttpServer aria2(Accept);
@@ -110,12 +113,12 @@ TEST(Aria2Bridge, EachButtonSendsOneBatchPlacedAsTheBuiltInDownloaderWould)
         view.ctx.titleText = Gbk("東京淺草");
         view.ctx.client.setProxy("127.0.0.1", 3128);
         view.state().LastUrl = referer;
-        view.state().PictureCookie = "sid=42\r\nX-Injected: 1";
         view.state().CollectedChapters = {
             Chapter(Gbk("東京淺草_第1話 淺草"), {"http://pic.test/t/1/01.jpg?v=2?/" + Gbk("東京淺草_第1話 淺草_0001.jpg"),
                                              Gbk("http://pic.test/東京/02.pic?/東京淺草_第1話 淺草_0002.pic"),
-                                             "http://pic.test/t/2/cover.jpg"}),
-            Chapter("a:b", {"http://pic.test/t/3/01.jpg?/a:b_0001.jpg"})};
+                                             "http://pic.test/t/2/cover.jpg"},
+                    referer, "sid=42\r\nX-Injected: 1"),
+            Chapter("a:b", {"http://pic.test/t/3/01.jpg?/a:b_0001.jpg"}, referer, "sid=43;")};
         view.busy = true;
         AutomationRegistry registry;
         std::vector<std::string> reasons;
@@ -133,7 +136,7 @@ TEST(Aria2Bridge, EachButtonSendsOneBatchPlacedAsTheBuiltInDownloaderWould)
             const json options = {{"dir", expected[i].dir},
                                   {"out", expected[i].out},
                                   // A page's cookie adds no header line of its own.
-                                  {"header", {"Referer: " + referer, "Cookie: sid=42X-Injected: 1"}},
+                                  {"header", {"Referer: " + referer, std::string("Cookie: ") + expected[i].cookie}},
                                   {"all-proxy", "http://127.0.0.1:3128"}};
             EXPECT_EQ(call["params"], json::array({"token:s3cret", json::array({expected[i].uri}), options}))
                 << Name(button) << " link " << i << "\n" << call.dump(1);

@@ -13,6 +13,7 @@ struct PlainSettings : DownloadSettings {
     explicit PlainSettings(PlainMainView& view) : view(view) {}
     bool skipDownloaded() const override { return skip; }
     int errorMax() const override { return 5; }
+    int jobs() const override { return 1; }
     void setRenameOn() override { view.rename = true; }
 
     PlainMainView& view;
@@ -108,11 +109,26 @@ TEST_F(AutoDownloadTest, SkipPassLooksInTheComicFolderWhenTheChapterFolderIsMiss
     EXPECT_EQ(LinkLines(chapters), TextList{Pictures(2)[0]});
 }
 
+TEST_F(AutoDownloadTest, SkipPassKeepsTheNumberedNamesOfTheWholeList)
+{
+    // Two pages called 01.jpg: the first stored by an earlier run, the second still missing.
+    const TextList both = {"http://h/11/01.jpg", "http://h/12/01.jpg"};
+    std::ofstream(root + "01.jpg") << "stored";
+    ChapterRecords chapters = {LooseLinks(both)};
+    DropDownloadedPictures(chapters, DownloadLayout::Flat(root), nullptr);
+    EXPECT_EQ(LinkLines(chapters), TextList{both[1]});
+    EXPECT_EQ(chapters[0].fileNames, TextList{"01_2.jpg"}) << "the name it has in the whole list";
+
+    std::ofstream(root + "01_2.jpg") << "stored";
+    chapters = {LooseLinks(both)};
+    DropDownloadedPictures(chapters, DownloadLayout::Flat(root), nullptr);
+    EXPECT_EQ(PictureCount(chapters), 0u);
+}
+
 TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
 {
     PlainSettings settings(*view);
     view->state().CollectedChapters = {Chapter("T_C", Pictures(1))};
-    view->state().PictureCookie = "a=1;";
     view->state().SiteCode = 5;
     view->ctx.client.setUserAgent("UA");
     const DownloadJob job = MakeDownloadJob(*view, settings);
@@ -120,8 +136,6 @@ TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
     EXPECT_EQ(job.chapters[0].links, Pictures(1));
     EXPECT_EQ(job.saveFolder, root);
     EXPECT_EQ(job.title, "T");
-    EXPECT_EQ(job.referer, "http://comics.inkreel.test/comic/7/");
-    EXPECT_EQ(job.pictureCookie, "a=1;");
     EXPECT_EQ(job.pictureRedirects, 2) << "site 5 follows two redirects";
     EXPECT_EQ(job.userAgent, "UA");
     EXPECT_EQ(job.proxyPort, sampleWeb().port());

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What every delivery writes for chapters of the sample sites, compared with a stored capture.
+#include "delivery/autodownload.h"
 #include "delivery/downloadlayout.h"
 #include "delivery/listdelivery.h"
 #include "delivery/managerhandoff.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -183,4 +185,37 @@ TEST_F(Records, EveryDeliveryWritesWhatItWroteBefore)
         ASSERT_EQ(gotLine, wantLine) << "line " << number;
     }
     EXPECT_FALSE(std::getline(got, gotLine)) << "more output than captured: " << gotLine;
+}
+
+// Site 17's pictures want the cookie of their own chapter's fifth page, which the server checks.
+TEST_F(Records, EachChapterCarriesTheRefererAndCookieItsScraperLeft)
+{
+    sampleWeb().set("site17.cookies", "1");
+    auto view = analysed({17, {8, 9}}, true, false);
+    CollectLinks(*view);
+    const ChapterRecords& chapters = view->state().CollectedChapters;
+    ASSERT_EQ(chapters.size(), 2u);
+    EXPECT_EQ(chapters[0].place, 9);
+    EXPECT_EQ(chapters[0].cookie, "view=1871_1;seen=1;seen=1;");
+    EXPECT_EQ(chapters[1].cookie, "view=1871_2;seen=1;seen=1;");
+    for (const ChapterRecord& chapter : chapters)
+        EXPECT_EQ(chapter.referer, view->state().LastUrl);
+
+    struct Settings : DownloadSettings {
+        bool skipDownloaded() const override { return true; }
+        int errorMax() const override { return 5; }
+        int jobs() const override { return 4; }
+        void setRenameOn() override {}
+    } settings;
+    struct Listener : DownloadListener {
+        void linkStarted(const LinkStart&) override {}
+        void transferProgress(int, const std::string&) override {}
+        void finished() override {}
+        void linkFinished(const LinkEnd& end) override { stored += end.stored ? 1 : 0; }
+        std::atomic<int> stored{0};
+    } listener;
+    auto worker = StartDownload(*view, settings, listener);
+    ASSERT_TRUE(worker);
+    worker->wait();
+    EXPECT_EQ(listener.stored, 5) << "two pictures of chapter 1, three of chapter 2";
 }

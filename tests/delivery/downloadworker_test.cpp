@@ -40,8 +40,8 @@ TEST_F(DownloadWorkerTest, StoresEachPictureInItsChapterFolderWithoutTheQuery)
 {
     DownloadJob j = job({Link("/pic/6000/a.jpg", "T_C_0001.jpg"),
                          std::string(kDownloads) + "/pic/7000/b.jpg?x=1&y=2?/T_C_0002.pic"});
-    j.referer = "http://comics.inkreel.test/comic/7/";
-    j.pictureCookie = "sid=42;";
+    j.chapters[0].referer = "http://comics.inkreel.test/comic/7/";
+    j.chapters[0].cookie = "sid=42;";
     j.userAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1; SV1)";
     RecordingListener listener;
     run(std::move(j), listener);

@@ -1,8 +1,8 @@
 // Hand-off to FlashGet and Thunder through recording automation servers.
-#include "delivery/downloadlayout.h"
 #include "delivery/managerhandoff.h"
 #include "delivery/uFlashGetTool.h"
 #include "delivery/uThunder.h"
+#include "support/chapters.h"
 #include "support/plainmainview.h"
 #include "text/gbk.h"
 
@@ -69,7 +69,7 @@ const TextList kLinks = {"http://h/1.jpg?/T_C_0001.jpg", Gbk("http://h/2.pic?/�
 TEST_F(HandOffTest, FlashGetGetsTheRefererThenEachLinkWithItsName)
 {
     serve("JetCar.Netscape");
-    view.state().CollectedChapters = {LooseLinks(kLinks)};
+    view.state().CollectedChapters = {Chapter("C", kLinks, view.state().LastUrl)};
     PassLinksToFlashGet(view, *registry);
 
     ASSERT_EQ(methods(), std::vector<std::string>{"JetCar.Netscape.AddUrlList"});
@@ -105,7 +105,8 @@ TEST_F(HandOffTest, FlashGetFallsBackToTheSecondObject)
 TEST_F(HandOffTest, ThunderGetsNineArgumentsPerLinkBetweenCancelAndCommit)
 {
     serve("ThunderAgent.Agent.1");
-    view.state().CollectedChapters = {LooseLinks(kLinks)};
+    const std::string referer = view.state().LastUrl;
+    view.state().CollectedChapters = {Chapter("C1", {kLinks[0]}, referer), Chapter("C2", {kLinks[1]}, referer, "v=2;")};
     PassLinksToThunder(view, *registry);
 
     EXPECT_EQ(methods(), (std::vector<std::string>{
@@ -128,7 +129,8 @@ TEST_F(HandOffTest, ThunderGetsNineArgumentsPerLinkBetweenCancelAndCommit)
         EXPECT_EQ(task[i].number, numbers[i - 5]) << i + 1;
     }
     EXPECT_EQ(task[8].type, T::TextByRef);
-    EXPECT_EQ(task[8].text, ""); // no cookie
+    EXPECT_EQ(task[8].text, "v=2;") << "each link with its own chapter's cookie";
+    EXPECT_EQ(calls[1].arguments[8].text, "") << "no cookie";
     ASSERT_EQ(calls[3].arguments.size(), 1u);
     EXPECT_EQ(calls[3].arguments[0].number, 1);
     EXPECT_EQ(view.statusText, Gbk("添加到迅雷完成"));
@@ -171,7 +173,7 @@ TEST_F(HandOffTest, StatusPerServerAndLinks)
                 serve(id, row.server == Server::Failing ? failing : "");
         }
         view.busy = true;
-        view.state().CollectedChapters = {LooseLinks(row.links ? kLinks : TextList{})};
+        view.state().CollectedChapters = {Chapter("C", row.links ? kLinks : TextList{}, view.state().LastUrl)};
         // Without links the whole command runs: the collection finds none for a site without scraper.
         if (row.thunder)
             row.links ? PassLinksToThunder(view, *registry) : HandToThunder(view, *registry);
@@ -192,7 +194,7 @@ TEST_F(HandOffTest, NothingHappensWithoutATickOrWhileClosing)
     HandToFlashGet(view, *registry);
     HandToThunder(view, *registry);
     view.ticks = {true};
-    view.state().CollectedChapters = {LooseLinks(kLinks)};
+    view.state().CollectedChapters = {Chapter("C", kLinks, view.state().LastUrl)};
     view.state().CancelFlag = true;
     PassLinksToFlashGet(view, *registry);
     PassLinksToThunder(view, *registry);

@@ -36,7 +36,18 @@ class Journal:
         self._hosts = {}
 
     def _entry(self, host):
-        return self._hosts.setdefault(host, {"connections": 0, "requests": []})
+        return self._hosts.setdefault(host, {"connections": 0, "requests": [], "now": 0, "most": 0})
+
+    def enter(self, host):
+        """A request of `host` is being answered: counts how many are at once."""
+        with self._lock:
+            entry = self._entry(host)
+            entry["now"] += 1
+            entry["most"] = max(entry["most"], entry["now"])
+
+    def leave(self, host):
+        with self._lock:
+            self._entry(host)["now"] -= 1
 
     def record(self, host, request, new_connection):
         with self._lock:
@@ -46,8 +57,8 @@ class Journal:
 
     def counts(self, host):
         with self._lock:
-            entry = self._hosts.get(host, {"connections": 0, "requests": []})
-            return len(entry["requests"]), entry["connections"]
+            entry = self._hosts.get(host, {"connections": 0, "requests": [], "most": 0})
+            return len(entry["requests"]), entry["connections"], entry["most"]
 
     def dump(self):
         with self._lock:
@@ -62,12 +73,13 @@ journal = Journal()
 
 
 def control(req):
-    """The tests' side door: /log, /count?host=h, /reset, /set?k=v&..., /get?key=k, /hosts."""
+    """The tests' side door: /log, /count?host=h (requests, connections, most answered at once),
+    /reset, /set?k=v&..., /get?key=k, /hosts."""
     if req.path == "/log":
         return Response(body=journal.dump(), content_type="application/json", charset="utf-8")
     if req.path == "/count":
-        requests, connections = journal.counts(req.query.get("host", "").lower())
-        return text(f"{requests} {connections}\n")
+        requests, connections, most = journal.counts(req.query.get("host", "").lower())
+        return text(f"{requests} {connections} {most}\n")
     if req.path == "/reset":
         journal.reset()
         sites.reset()
@@ -130,10 +142,14 @@ class ProxyHandler(BaseHTTPRequestHandler):
         if down:
             self.close_connection = True  # as a site that is down: no answer at all
             return
-        r = self.answer(req)
-        if slow.isdigit():
-            r.delay_ms = max(r.delay_ms, int(slow))
-        self.send(r)
+        journal.enter(host)
+        try:
+            r = self.answer(req)
+            if slow.isdigit():
+                r.delay_ms = max(r.delay_ms, int(slow))
+            self.send(r)
+        finally:
+            journal.leave(host)
 
     def answer(self, req):
         handler = sites.handler_for(req.host)

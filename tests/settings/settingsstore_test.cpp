@@ -16,7 +16,7 @@ std::vector<std::string> Fields(const Settings& s)
     return {"lstpatch=" + s.lstpatch,         "lstmode1=" + b(s.lstmode1),
             "ctcset=" + b(s.ctcset),          "renameset=" + b(s.renameset),
             "AutoCheckall=" + b(s.AutoCheckall), "Skipdown=" + b(s.Skipdown),
-            "ErrorMax=" + s.ErrorMax,         "SaveCbz=" + b(s.SaveCbz),
+            "ErrorMax=" + s.ErrorMax,         "downjobs=" + std::to_string(s.downjobs), "SaveCbz=" + b(s.SaveCbz),
             "uid=" + s.uid,
             "upwd=" + s.upwd,                 "Proxy_set=" + b(s.Proxy_set),
             "Proxy_server=" + s.Proxy_server, "Proxy_port=" + s.Proxy_port,
@@ -74,6 +74,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
     s.AutoCheckall = true;
     s.Skipdown = false;
     s.ErrorMax = "42";
+    s.downjobs = 9;
     s.SaveCbz = true;
     s.uid = "reader\xD5\xC5";
     s.Proxy_set = true;
@@ -88,7 +89,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
 
     std::string text = ReadFileBytes(conf());
     std::vector<std::string> order = {"[Main]", "save_patch=", "lstmode=1", "ctc_cnc=0", "autorename=0",
-                                      "autocheckall=1", "[down_set]", "skipdown=0", "errormax=42", "format=cbz",
+                                      "autocheckall=1", "[down_set]", "skipdown=0", "errormax=42", "jobs=9", "format=cbz",
                                       "[login_set]", "uid=", "upwd=", "[Proxy_set]", "on=1",
                                       "server=127.0.0.1", "port=3128", "[aria2]",
                                       "rpc=http://127.0.0.1:6801/jsonrpc"};
@@ -119,6 +120,13 @@ TEST_F(SettingsStore, ValuesAreReadAsTheirKindsWithDefaultsForNonsense)
     for (const Retry& r : std::vector<Retry>{{"3", "5"}, {"200", "99"}, {"17", "17"}, {"-4", "5"}, {"x9", "5"}}) {
         writeConf(std::string("[down_set]\nerrormax=") + r.value + "\n");
         EXPECT_EQ(LoadSettings(conf(), "/d/").ErrorMax, r.read) << r.value;
+    }
+
+    // "同时下载": a number from 1 to 16, anything else the default 4.
+    struct Jobs { const char* value; int read; };
+    for (const Jobs& r : std::vector<Jobs>{{"1", 1}, {"16", 16}, {" 8 ", 8}, {"0", 4}, {"17", 4}, {"x", 4}, {"", 4}}) {
+        writeConf(std::string("[down_set]\njobs=") + r.value + "\n");
+        EXPECT_EQ(LoadSettings(conf(), "/d/").downjobs, r.read) << r.value;
     }
 
     struct Format { const char* value; bool cbz; };

@@ -131,3 +131,24 @@ TEST_F(DownloadWindowTest, ClosingDuringAPictureEndsTheWorkerWithoutAHalfPicture
     QTest::qWait(100);
     EXPECT_NE(control<QLabel>("status")->text(), QStringLiteral("下载完成")) << "a closed window ends no download";
 }
+
+TEST_F(DownloadWindowTest, EachChapterIsFetchedWithTheCookieItsOwnPagesGave)
+{
+    sampleWeb().reset();
+    // The picture server answers only with the chapter's own cookie (from its fifth page).
+    sampleWeb().set("site17.cookies", "1");
+    fs::create_directories(save());
+    writeSampleWebConf(save(), "autorename=0\n");
+    TMain& w = open();
+    control<QLineEdit>("url")->setText(QStringLiteral("http://www.comic17a.test/type/1871.html"));
+    QTest::mouseClick(control<QPushButton>("scan"), Qt::LeftButton);
+    auto* lst = control<QListWidget>("lst");
+    ASSERT_TRUE(waitFor([&] { return lst->count() == 10 && control<QWidget>("table")->isEnabled(); }));
+    for (int i = 0; i < lst->count(); ++i)
+        lst->item(i)->setCheckState(i >= 8 ? Qt::Checked : Qt::Unchecked);
+    w.tmr1Timer();
+    QTest::mouseClick(control<QPushButton>("autodown"), Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return downloadEnded(); }));
+    const std::string one = "远古传说/远古传说_第1回/远古传说_第1回_000", two = "远古传说/远古传说_第2回/远古传说_第2回_000";
+    EXPECT_EQ(stored(), (std::vector<std::string>{one + "1.jpg", one + "2.jpg", two + "1.jpg", two + "2.jpg", two + "3.jpg"}));
+}

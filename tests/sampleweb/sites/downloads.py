@@ -1,4 +1,4 @@
-"""downloads.inkreel.test: pictures for the built-in downloader.
+"""downloads.inkreel.test and downloads2.inkreel.test: pictures for the built-in downloader.
 
 The downloader sends no query, so sizes and faults are given in the path:
 
@@ -21,7 +21,7 @@ The picture bytes depend only on their position: byte i is (31 i + 7 (i >> 8)) m
 from sites import Response, Site, lock, on_reset, redirect
 
 HOST = "downloads.inkreel.test"
-site = Site(HOST)
+site = Site(HOST, "downloads2.inkreel.test")
 
 _served = {}  # path -> requests answered, for /norange
 on_reset(_served.clear)

@@ -8,7 +8,8 @@
                               the fifth picture's name and the count in a script (page numbers
                               past the count show the last page). Page 5 sets cookies: two
                               items, one repeated, and one value without ";"
-/pic/<id>/<k>/<name>          the pictures, on all four hosts
+/pic/<id>/<k>/<name>          the pictures, on all four hosts; with site17.cookies=1 only to a
+                              request that carries chapter k's own cookie (view=<id>_<k>), else 403
 
 Pictures are named by pairs of numbers (000001.jpg, 001002.jpg ...), except in chapters whose
 names differ from what the script computes: comic 1871's chapter 1 has two pictures "s<n>.jpg"
@@ -16,7 +17,7 @@ names differ from what the script computes: comic 1871's chapter 1 has two pictu
 chapter 5 has no script (nothing to compute): their pictures are found page by page.
 """
 
-from sites import Response, Site
+from sites import Response, Site, lock, state
 from sites.group1data import HOSTS, Comic, picture
 
 DOMAIN_A = HOSTS["Site17Host1"].removeprefix("www.")
@@ -86,4 +87,9 @@ def chapter_page(req, comic_id, k, n):
 
 @site.route(r"/pic/(\d+)/(\d+)/(\w+)\.jpg")
 def picture_file(req, comic_id, k, name):
+    with lock:
+        checked = state.get("site17.cookies") == "1"
+    cookies = [item.strip() for item in (req.headers.get("Cookie") or "").split(";")]
+    if checked and f"view={comic_id}_{k}" not in cookies:
+        return Response(403, "<h1>403 wrong chapter cookie</h1>")
     return picture(f"{req.host}{req.path}")

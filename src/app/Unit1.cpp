@@ -206,7 +206,7 @@ void TMain::assignCursors()
         w->setCursor(link);
     for (QWidget* w : std::initializer_list<QWidget*>{table, scan, mklst, copybtn, gotofg, gotoxl, autodown, join, del,
                                                        modlstpatch, AutoCheckall, renameset, cncset, ctcset, lstmode1,
-                                                       lstmode2, Proxy_set, Skipdown, aria2_test})
+                                                       lstmode2, Proxy_set, Skipdown, aria2_test, savefolder, savecbz})
         w->setCursor(precision);
     for (QWidget* w : std::initializer_list<QWidget*>{url, uid, upwd, ErrorMax, downjobs, Proxy_server, Proxy_port, aria2_rpc,
                                                        aria2_secret})

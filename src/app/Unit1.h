@@ -57,7 +57,7 @@ public:
     // Client heights of the window.
     static constexpr int FoldedHeight = 75;
     static constexpr int AddressRowHeight = 122;
-    static constexpr int SettingsHeight = 332;
+    static constexpr int SettingsHeight = 376;
     static constexpr int ListHeight = 338;
 
     // ScraperContext, with the widgets of the main tab. Texts are GBK.
@@ -291,6 +291,9 @@ public:
     QCheckBox* Skipdown = nullptr;
     QSpinBox* ErrorMax = nullptr;
     QSpinBox* downjobs = nullptr;
+    QGroupBox* saveformat = nullptr;
+    QRadioButton* savefolder = nullptr;
+    QRadioButton* savecbz = nullptr;
     QGroupBox* login = nullptr;
     QLineEdit* uid = nullptr;
     QLineEdit* upwd = nullptr;

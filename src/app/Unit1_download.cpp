@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabBar>
@@ -19,9 +20,10 @@ namespace {
 // The settings tab as the downloader reads it.
 class DownloadControls : public DownloadSettings {
 public:
-    DownloadControls(QCheckBox* skip, QSpinBox* errors, QSpinBox* jobs, QCheckBox* rename)
-        : m_skip(skip), m_errors(errors), m_jobs(jobs), m_rename(rename) {}
+    DownloadControls(QCheckBox* skip, QSpinBox* errors, QSpinBox* jobs, QCheckBox* rename, QRadioButton* cbz)
+        : m_skip(skip), m_errors(errors), m_jobs(jobs), m_rename(rename), m_cbz(cbz) {}
     bool skipDownloaded() const override { return m_skip->isChecked(); }
+    bool saveCbz() const override { return m_cbz->isChecked(); }
     int errorMax() const override { return m_errors->value(); }
     int jobs() const override { return m_jobs->value(); }
     void setRenameOn() override { m_rename->setChecked(true); }
@@ -31,6 +33,7 @@ private:
     QSpinBox* m_errors;
     QSpinBox* m_jobs;
     QCheckBox* m_rename;
+    QRadioButton* m_cbz;
 };
 
 // Long picture names lose their middle rather than their page number and extension.
@@ -83,7 +86,7 @@ void TMain::endDownload()
 
 void TMain::autodownClick()
 {
-    DownloadControls settings(Skipdown, ErrorMax, downjobs, renameset);
+    DownloadControls settings(Skipdown, ErrorMax, downjobs, renameset, savecbz);
     m_worker = StartDownload(*this, settings, *this);
     if (!m_worker)
         return;

@@ -103,6 +103,12 @@ void TMain::buildSettingsTab()
     aria2_answer = make<QLabel>(aria2, "aria2_answer", 188, 36, 204, 19);
     connect(aria2_test, &QPushButton::clicked, this, [this] { runCommand([this] { aria2_testClick(); }); });
 
+    saveformat = group(set_panel, "saveformat", QStringLiteral("保存格式"), 5, 240, 200, 40);
+    savefolder = radio(saveformat, "savefolder", QStringLiteral("文件夹"), 8, 16);
+    savecbz = radio(saveformat, "savecbz", QStringLiteral("CBZ"), 100, 16);
+    for (QRadioButton* choice : {savefolder, savecbz})
+        choice->resize(84, 18);
+
     set_panel->hide();
 }
 
@@ -117,6 +123,7 @@ Settings TMain::settingsFromControls() const
     s.Skipdown = Skipdown->isChecked();
     s.ErrorMax = std::to_string(ErrorMax->value());
     s.downjobs = downjobs->value();
+    s.SaveCbz = savecbz->isChecked();
     s.uid = qtToGbk(uid->text());
     s.upwd = qtToGbk(upwd->text());
     s.Proxy_set = Proxy_set->isChecked();
@@ -141,6 +148,8 @@ void TMain::settingsToControls(const Settings& s)
     const int retries = QString::fromStdString(s.ErrorMax).trimmed().toInt(&isNumber);
     ErrorMax->setValue(isNumber ? retries : 5);
     downjobs->setValue(s.downjobs);
+    savecbz->setChecked(s.SaveCbz);
+    savefolder->setChecked(!s.SaveCbz);
     uid->setText(gbkToQt(s.uid));
     upwd->setText(gbkToQt(s.upwd));
     Proxy_set->setChecked(s.Proxy_set);

@@ -24,6 +24,7 @@ struct CommandOptions {
     std::optional<std::string> out;          // --out DIR (UTF-8)
     std::optional<int> jobs;                 // --jobs N: pictures fetched at once
     bool quiet = false;                      // --quiet: only the summary and the errors
+    std::optional<bool> cbz;                 // download --format cbz|folder; nothing: the settings'
     std::string listFile;                    // fetch LISTFILE (UTF-8)
     std::optional<std::string> rpc;          // handoff --rpc ADDRESS (UTF-8)
     std::optional<std::string> rpcSecretFile; // handoff --rpc-secret-file FILE (UTF-8)

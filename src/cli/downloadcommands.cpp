@@ -24,6 +24,7 @@ class RunSettings : public DownloadSettings {
 public:
     RunSettings(ConsoleView& view, std::optional<int> jobs) : m_view(view), m_jobs(jobs) {}
     bool skipDownloaded() const override { return m_view.settings().Skipdown; }
+    bool saveCbz() const override { return m_view.settings().SaveCbz; }
     int errorMax() const override { return ErrorMaxOf(m_view.settings()); }
     int jobs() const override { return m_jobs.value_or(m_view.settings().downjobs); }
     void setRenameOn() override { m_view.settings().renameset = true; }
@@ -65,6 +66,8 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
         return code;
     if (options.out)
         view->settings().lstpatch = OutFolder(*options.out);
+    if (options.cbz)
+        view->settings().SaveCbz = *options.cbz;
 
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
     RunSettings settings(*view, options.jobs);

@@ -189,5 +189,20 @@ bool ConsoleProgress::summarise(const TextList& links, int skipped) const
         const size_t k = static_cast<size_t>(outcome->end.number - 1);
         PrintErr("failed: " + outcome->name + "  " + (k < links.size() ? RequestAddress(links[k]) : ""));
     }
-    return failed.empty();
+    bool archivesWritten = true;
+    for (const auto& [archive, error] : m_archives) {
+        if (error.empty()) {
+            PrintOut("archive: " + archive);
+        } else {
+            PrintErr("archive failed: " + error);
+            archivesWritten = false;
+        }
+    }
+    return failed.empty() && archivesWritten;
+}
+
+void ConsoleProgress::chapterArchived(const std::string& archive, const std::string& error)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_archives.emplace_back(archive, error);
 }

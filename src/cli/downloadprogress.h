@@ -33,6 +33,7 @@ public:
     void finished() override;
     void linkFinished(const LinkEnd& end) override;
     void bytesReceived(std::int64_t count) override;
+    void chapterArchived(const std::string& archive, const std::string& error) override;
 
 private:
     struct Outcome {
@@ -57,6 +58,8 @@ private:
     std::string m_current;             // picture name of the running link (GBK)
     std::int64_t m_bytes = 0;          // every byte received
     std::deque<Outcome> m_fresh;       // ended links not shown yet
+    // Chapter archives written (error "") or not, in order; read once the worker has ended.
+    std::vector<std::pair<std::string, std::string>> m_archives;
 
     // The showing thread's own.
     std::vector<Outcome> m_outcomes;

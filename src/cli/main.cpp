@@ -18,7 +18,7 @@ const std::map<std::string, std::string>& UsageLines()
         {"scan", "inkreel-cli scan URL [--json]"},
         {"links", "inkreel-cli links URL [--chapters WHICH] [--line telecom|netcom] [--rename|--no-rename]"},
         {"list", "inkreel-cli list URL [--chapters WHICH] [--separate]"},
-        {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR] [--jobs N] [--quiet]"},
+        {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR] [--format folder|cbz] [--jobs N] [--quiet]"},
         {"fetch", "inkreel-cli fetch LISTFILE [--out DIR] [--jobs N] [--quiet]"},
         {"handoff", "inkreel-cli handoff URL [--chapters WHICH] [--rpc ADDRESS] [--rpc-secret-file FILE]"},
         {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json]"},
@@ -60,6 +60,7 @@ struct Parsed {
     std::string chapters, line;
     bool rename = false, noRename = false;
     std::string out;
+    std::string format;
     CommandOptions options;
 };
 
@@ -116,6 +117,10 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
     CLI::App* download = AddChapterOption(AddUrl(app.add_subcommand("download", "Download the pictures of chapters"), p), p);
     download->add_option("--out", p.out, "folder to put down/ in (default: the save folder)")->type_name("DIR");
     AddDownloadOptions(download, p);
+    download->add_option("--format", p.format, "each chapter as a folder of pictures or one CBZ archive"
+                                               " (default: the settings')")
+        ->type_name("folder|cbz")
+        ->check(CLI::IsMember({"folder", "cbz"}));
     run[download] = [&] { return DownloadCommand(o, ReportUsage); };
 
     CLI::App* fetch = app.add_subcommand("fetch", "Download the links of a list file");
@@ -190,6 +195,8 @@ bool Finish(Parsed& p)
         o.rename = p.rename;
     if (!p.out.empty())
         o.out = p.out;
+    if (!p.format.empty())
+        o.cbz = p.format == "cbz";
     return true;
 }
 

@@ -46,9 +46,19 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
         view.setBusy(false);
         throw;
     }
+    const DownloadLayout layout(view.saveFolder(), view.title());
+    ChapterArchivePlans archives;
+    if (settings.saveCbz()) {
+        // The archive names the pictures as they will be stored.
+        NumberEqualNames(layout, state.CollectedChapters);
+        archives = PlanChapterArchives(state.CollectedChapters, layout, view.title(), state.LastUrl,
+                                       static_cast<int>(state.ChapterNames.size()));
+        if (settings.skipDownloaded())
+            DropArchivedChapters(state.CollectedChapters, archives);
+    }
     if (settings.skipDownloaded()) {
         view.setStatus(Gbk("正在准备下载"), StatusColour::Success);
-        DropDownloadedPictures(state.CollectedChapters, DownloadLayout(view.saveFolder(), view.title()),
+        DropDownloadedPictures(state.CollectedChapters, layout,
                                [&view, &state] {
                                    view.processMessages();
                                    return !state.Ending();
@@ -58,7 +68,9 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
         if (OperationEnded(view))
             return nullptr;
     }
-    auto worker = std::make_unique<DownloadWorker>(MakeDownloadJob(view, settings), listener);
+    DownloadJob job = MakeDownloadJob(view, settings);
+    job.archives = std::move(archives);
+    auto worker = std::make_unique<DownloadWorker>(std::move(job), listener);
     worker->start();
     return worker;
 }

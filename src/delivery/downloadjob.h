@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/sharedstate.h"
+#include "delivery/chapterarchive.h"
 #include "platform/transferlimits.h"
 #include "settings/settings.h"
 
@@ -26,6 +27,8 @@ struct DownloadJob {
     int proxyPort = 0;
     // Every picture straight into saveFolder (DownloadLayout::Flat) rather than down/T/C.
     bool flat = false;
+    // Chapters packed into CBZ archives once every transfer is done; empty for folders.
+    ChapterArchivePlans archives;
     // A picture's attempt, resumptions included, that stays below kLowSpeedBytesPerSecond this
     // long fails.
     std::chrono::milliseconds lowSpeedTime = kLowSpeedTime;

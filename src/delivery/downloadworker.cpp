@@ -206,5 +206,10 @@ void DownloadWorker::run()
                 entry->fetch->leavePart();
         return;
     }
+    PackChapters(m_job.archives, [this](const std::string& archive, const std::string& error) {
+        m_listener.chapterArchived(archive, error);
+    });
+    if (m_abort)
+        return;
     m_listener.finished();
 }

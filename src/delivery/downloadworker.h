@@ -55,6 +55,9 @@ public:
     virtual void linkFinished(const LinkEnd&) {}
     // Every piece of a picture's body as it arrives (its byte count), for a rate display.
     virtual void bytesReceived(std::int64_t) {}
+    // A chapter's archive (GBK path) was written (error "") or could not be (the reason), after
+    // the last transfer and before finished().
+    virtual void chapterArchived(const std::string& /*archive*/, const std::string& /*error*/) {}
 };
 
 // Runs one job on a thread of its own: up to job.jobs pictures at once over kept-alive

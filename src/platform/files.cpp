@@ -163,6 +163,24 @@ std::string ErrorMessage(const char* action, const std::string& nativePath, int 
     return std::string(action) + " \"" + shown + "\": " + std::strerror(err);
 }
 
+std::string NativePath(const std::string& gbkPath)
+{
+    return Native(gbkPath);
+}
+
+void RemoveFile(const std::string& gbkPath)
+{
+    const std::string path = Native(gbkPath);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        throw FileError(ErrorMessage("Cannot remove", path, errno));
+}
+
+bool RemoveEmptyFolder(const std::string& gbkPath)
+{
+    const std::string path = Native(gbkPath);
+    return ::rmdir(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool FolderExists(const std::string& gbkPath)
 {
     struct stat info {};

@@ -12,12 +12,19 @@ namespace files {
 // temporary file can be created too.
 inline constexpr size_t kTempSuffixMax = 25;
 
+// The native (UTF-8) form of a path built from the program's texts.
+std::string NativePath(const std::string& gbkPath);
+
 bool FolderExists(const std::string& gbkPath);
 bool FileExists(const std::string& gbkPath);
 // Size of a regular file, -1 when it does not exist.
 long long FileSize(const std::string& gbkPath);
 // Creates one folder level; an existing folder is fine. Throws FileError naming the path.
 void MakeFolder(const std::string& gbkPath);
+// Removes a file; one that is not there is fine. Throws FileError naming the path.
+void RemoveFile(const std::string& gbkPath);
+// Removes a folder if it is empty; false when it is still there (not empty, or not removable).
+bool RemoveEmptyFolder(const std::string& gbkPath);
 // Replaces the file whole (see ReplaceFile). Throws FileError naming the path.
 void WriteWholeFile(const std::string& gbkPath, const std::string& bytes);
 

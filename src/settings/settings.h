@@ -21,6 +21,7 @@ struct Settings {
     bool Skipdown = true;
     std::string ErrorMax = "5";  // the box's text; read back held within 5 to 99
     int downjobs = kJobsDefault; // "同时下载"
+    bool SaveCbz = false;        // 保存格式: each chapter as one CBZ archive instead of a folder
     std::string uid;
     std::string upwd;            // never written to the file: it lives in the secret store
     bool Proxy_set = false;

@@ -1,6 +1,7 @@
 // Loading and saving the settings file key by key.
 #include "settings/settingsstore.h"
 
+#include "text/asciicase.h"
 #include "text/codepage.h"
 #include "text/errors.h"
 #include "platform/inifile.h"
@@ -77,6 +78,8 @@ Settings LoadSettings(const std::string& confPath, const std::string& defaultSav
     int retries = ReadInteger(file, "down_set", "errormax", kRetryMin);
     s.ErrorMax = std::to_string(std::clamp(retries, kRetryMin, kRetryMax));
     s.downjobs = JobsOrDefault(SettingsInteger(Trim(file.readString("down_set", "jobs"))));
+    // Anything but "cbz" is the folder form, the default.
+    s.SaveCbz = EqualsIgnoringAsciiCase(Trim(file.readString("down_set", "format", "folder")), "cbz");
     s.uid = file.readString("login_set", "uid");
     if (legacyPassword)
         *legacyPassword = file.readString("login_set", "upwd");
@@ -105,6 +108,7 @@ void SaveSettings(const std::string& dataFolder, Settings& s)
         {"down_set", "skipdown", BoolText(s.Skipdown)},
         {"down_set", "errormax", s.ErrorMax},
         {"down_set", "jobs", std::to_string(JobsOrDefault(s.downjobs))},
+        {"down_set", "format", s.SaveCbz ? "cbz" : "folder"},
         {"login_set", "uid", Trim(s.uid)},
         // The password lives in the secret store; an empty value also blanks one an older version left.
         {"login_set", "upwd", ""},

@@ -16,7 +16,8 @@ std::vector<std::string> Fields(const Settings& s)
     return {"lstpatch=" + s.lstpatch,         "lstmode1=" + b(s.lstmode1),
             "ctcset=" + b(s.ctcset),          "renameset=" + b(s.renameset),
             "AutoCheckall=" + b(s.AutoCheckall), "Skipdown=" + b(s.Skipdown),
-            "ErrorMax=" + s.ErrorMax,         "downjobs=" + std::to_string(s.downjobs), "uid=" + s.uid,
+            "ErrorMax=" + s.ErrorMax,         "downjobs=" + std::to_string(s.downjobs), "SaveCbz=" + b(s.SaveCbz),
+            "uid=" + s.uid,
             "upwd=" + s.upwd,                 "Proxy_set=" + b(s.Proxy_set),
             "Proxy_server=" + s.Proxy_server, "Proxy_port=" + s.Proxy_port,
             "aria2_rpc=" + s.aria2_rpc,       "aria2_secret=" + s.aria2_secret};
@@ -74,6 +75,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
     s.Skipdown = false;
     s.ErrorMax = "42";
     s.downjobs = 9;
+    s.SaveCbz = true;
     s.uid = "reader\xD5\xC5";
     s.Proxy_set = true;
     s.Proxy_server = "127.0.0.1";
@@ -87,7 +89,7 @@ TEST_F(SettingsStore, EveryKeyRoundTripsInTheFilesOrder)
 
     std::string text = ReadFileBytes(conf());
     std::vector<std::string> order = {"[Main]", "save_patch=", "lstmode=1", "ctc_cnc=0", "autorename=0",
-                                      "autocheckall=1", "[down_set]", "skipdown=0", "errormax=42", "jobs=9",
+                                      "autocheckall=1", "[down_set]", "skipdown=0", "errormax=42", "jobs=9", "format=cbz",
                                       "[login_set]", "uid=", "upwd=", "[Proxy_set]", "on=1",
                                       "server=127.0.0.1", "port=3128", "[aria2]",
                                       "rpc=http://127.0.0.1:6801/jsonrpc"};
@@ -125,6 +127,12 @@ TEST_F(SettingsStore, ValuesAreReadAsTheirKindsWithDefaultsForNonsense)
     for (const Jobs& r : std::vector<Jobs>{{"1", 1}, {"16", 16}, {" 8 ", 8}, {"0", 4}, {"17", 4}, {"x", 4}, {"", 4}}) {
         writeConf(std::string("[down_set]\njobs=") + r.value + "\n");
         EXPECT_EQ(LoadSettings(conf(), "/d/").downjobs, r.read) << r.value;
+    }
+
+    struct Format { const char* value; bool cbz; };
+    for (const Format& f : std::vector<Format>{{"cbz", true}, {" CBZ", true}, {"folder", false}, {"zip", false}, {"", false}}) {
+        writeConf(std::string("[down_set]\nformat=") + f.value + "\n");
+        EXPECT_EQ(LoadSettings(conf(), "/d/").SaveCbz, f.cbz) << f.value;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "drivers/scandriver.h"
 #include "controlfactory.h"
 #include "favorites/favoritelist.h"
+#include "favorites/parallelcheck.h"
 #include "favorites/visit.h"
 #include "gbktext.h"
 #include "text/gbk.h"
@@ -201,8 +202,7 @@ void TMain::FlatSpeedBtn4Click()
     showProgressPanel(true);
     fltg->setValue(0);
     CheckProgress progress(fav_lv, fltg);
-    const bool finished = CheckFavoritesForUpdates(*this, progress, m_bookmarks, items,
-                                                   [this] { AnalyseComic(*this, m_bookmarks); });
+    const bool finished = CheckFavoritesInParallel(*this, progress, m_bookmarks, items);
     if (m_state.CancelFlag)
         return;
     FlatEdit1->clear();

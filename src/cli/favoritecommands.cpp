@@ -2,6 +2,7 @@
 #include "cli/analysisstep.h"
 #include "cli/output.h"
 #include "favorites/favoritelist.h"
+#include "favorites/parallelcheck.h"
 #include "favorites/visit.h"
 #include "settings/datafolder.h"
 #include "sites/sites.h"
@@ -91,7 +92,7 @@ int FavoritesCheckCommand(const CommandOptions& options)
     view->setFavoriteTitles(titles);
     // The check runs from the favorites tab: the analyses refresh the records but record no visit.
     view->setMainTab(false);
-    if (!CheckFavoritesForUpdates(*view, *view, store, items, [&] { AnalyseComic(*view, store); }))
+    if (!CheckFavoritesInParallel(*view, *view, store, items))
         return kInterruptedExit;
     std::vector<FavoriteItem> marked = ShownFavorites(store);
     std::erase_if(marked, [](const FavoriteItem& item) { return item.isupdate != "1"; });

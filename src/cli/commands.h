@@ -25,6 +25,7 @@ struct CommandOptions {
     std::string listFile;                    // fetch LISTFILE (UTF-8)
     std::optional<std::string> rpc;          // handoff --rpc ADDRESS (UTF-8)
     std::optional<std::string> rpcSecretFile; // handoff --rpc-secret-file FILE (UTF-8)
+    bool downloadNew = false;                // favorites check --download-new
 };
 
 // Prints the usage line of the command that failed; set by main for the commands' own usage errors.
@@ -41,6 +42,9 @@ int LinksCommand(const CommandOptions& options, UsageReporter usage);
 int ListCommand(const CommandOptions& options, UsageReporter usage);
 int DownloadCommand(const CommandOptions& options, UsageReporter usage);
 int FetchCommand(const CommandOptions& options);
+// The pictures of the chapters ticked in `view` after its analysis, downloaded as `download` does
+// (options.out and the download options of the run); its exit code.
+int DownloadTicked(ConsoleView& view, const CommandOptions& options);
 int HandoffCommand(const CommandOptions& options, UsageReporter usage);
 int FavoritesListCommand(const CommandOptions& options);
 int FavoritesAddCommand(const CommandOptions& options);

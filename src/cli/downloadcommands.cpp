@@ -86,15 +86,20 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
         return code;
     if (const int code = ChooseChapters(*view, options.chapters, UserBookmarks(), usage))
         return code;
+    return DownloadTicked(*view, options);
+}
+
+int DownloadTicked(ConsoleView& view, const CommandOptions& options)
+{
     if (options.out)
-        view->settings().lstpatch = OutFolder(*options.out);
+        view.settings().lstpatch = OutFolder(*options.out);
 
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
-    RunSettings settings(*view);
+    RunSettings settings(view);
     settings.setRenameOn();
-    CollectLinks(*view);
-    SharedState& state = view->state();
-    if (view->checkInterrupt())
+    CollectLinks(view);
+    SharedState& state = view.state();
+    if (view.checkInterrupt())
         return kInterruptedExit;
     const int collected = static_cast<int>(state.AllLinks.size());
     if (collected == 0) {
@@ -102,14 +107,14 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
         return kFailedExit;
     }
     ConsoleProgress progress(isatty(STDOUT_FILENO));
-    std::unique_ptr<DownloadWorker> worker = StartDownload(*view, settings, progress);
+    std::unique_ptr<DownloadWorker> worker = StartDownload(view, settings, progress);
     if (!worker)
-        return ExitCode(*view, kFailedExit);
+        return ExitCode(view, kFailedExit);
     const TextList links = state.AllLinks;
     const int code = FollowAndSummarise(*worker, progress, links, collected - worker->linkCount());
     worker.reset();
     if (code != kInterruptedExit)
-        FinishDownload(*view);
+        FinishDownload(view);
     return code;
 }
 

@@ -21,7 +21,7 @@ const std::map<std::string, std::string>& UsageLines()
         {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR]"},
         {"fetch", "inkreel-cli fetch LISTFILE [--out DIR]"},
         {"handoff", "inkreel-cli handoff URL [--chapters WHICH] [--rpc ADDRESS] [--rpc-secret-file FILE]"},
-        {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json]"},
+        {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json] [--download-new [--out DIR]]"},
     };
     return lines;
 }
@@ -136,6 +136,12 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
     run[remove] = [&] { return FavoritesRemoveCommand(o); };
     CLI::App* check = favorites->add_subcommand("check", "Check every favorite for news and list the marked ones");
     check->add_flag("--json", o.json, "print JSON");
+    auto* downloadNew = check->add_flag("--download-new", o.downloadNew,
+                                        "then download the new chapters of every marked comic; a chapter counts as "
+                                        "seen once all its pictures are stored");
+    check->add_option("--out", p.out, "folder to put down/ in (default: the save folder)")
+        ->type_name("DIR")
+        ->needs(downloadNew);
     run[check] = [&] { return FavoritesCheckCommand(o); };
     return run;
 }

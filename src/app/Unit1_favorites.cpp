@@ -6,6 +6,7 @@
 #include "favorites/favoritelist.h"
 #include "favorites/parallelcheck.h"
 #include "favorites/visit.h"
+#include "platform/notifier.h"
 #include "gbktext.h"
 #include "text/gbk.h"
 
@@ -70,6 +71,10 @@ public:
         }
     }
     void setCheckProgress(int percent) override { m_gauge->setValue(percent); }
+    void newChaptersFound(const std::string& title, int count) override
+    {
+        notifier::Notify("Inkreel", INKREEL_APP_ID, gbkToQt(NewChaptersNotice(title, count)).toStdString());
+    }
 
 private:
     QTreeWidget* m_list;

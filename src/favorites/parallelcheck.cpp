@@ -208,6 +208,8 @@ bool CheckFavoritesInParallel(MainView& view, FavoritesView& favorites, Bookmark
             continue;
         std::string previous;
         store.RefreshBookmark(outcome->lastUrl, true, previous, shown, TodayText());
+        if (const int fresh = NewChapterCount(outcome->names, item.lastname))
+            favorites.newChaptersFound(BookmarkTitle(shown), fresh);
     }
     return true;
 }

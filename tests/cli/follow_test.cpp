@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Unattended runs end to end: new chapters downloaded and recorded, the run lock, the bookmark file
-// shared with the window.
+// shared with the window, the follow timer's units, and the site login from a file.
 #include "clitesting.h"
+#include "crypto/md5.h"
 #include "favorites/bookmarkstore.h"
 #include "platform/filelock.h"
 #include "text/codepage.h"
@@ -51,6 +52,8 @@ protected:
         return saveFolder() + "down/Hero Academy/Hero Academy_第" + std::to_string(chapter) + "话 新/";
     }
 
+    std::string unitFolder() const { return home() + "/config/systemd/user/"; }
+
 private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
@@ -80,6 +83,10 @@ TEST_F(CliFollowTest, DownloadNewStoresNewChaptersAndAFailedOneStaysNew)
     EXPECT_EQ(FilesBelow(heroChapterFolder(14)).size(), 5u);
     EXPECT_EQ(hero().lastname, codepage::Utf8ToGbk("第14话 新"));
     EXPECT_EQ(hero().isupdate, "0");
+
+    const CliResult status = cli({"follow", "status"});
+    EXPECT_NE(status.out.find("exit 0: 1 comics with news, 1 new chapters stored, 0 failed"), std::string::npos)
+        << status.out;
 }
 
 TEST_F(CliFollowTest, ASecondRunWhileOneHoldsTheLockExitsOne)
@@ -121,4 +128,61 @@ TEST_F(CliFollowTest, TheWindowsChangesDuringARunAndTheRunsBothStay)
     EXPECT_EQ(addresses, (std::vector<std::string>{kHero, "http://www.comic6.test/comic/88/"}));
     EXPECT_EQ(hero().lastname, codepage::Utf8ToGbk("第13话 新")) << "the run's change";
     EXPECT_EQ(hero().isupdate, "0");
+}
+
+TEST_F(CliFollowTest, EnableWritesUnitsSystemdAcceptsAndDisableRemovesThemWithTheLogin)
+{
+    const std::string secret = home() + "/secret";
+    std::ofstream(secret) << "pass-word\n";
+    const CliResult enabled = cli({"follow", "enable", "--every", "1min", "--password-file", secret});
+    ASSERT_EQ(enabled.status, 0) << enabled.err;
+    EXPECT_NE(enabled.out.find("no user systemd answered"), std::string::npos) << enabled.out;
+    EXPECT_NE(enabled.out.find("systemctl --user enable --now inkreel-follow.timer"), std::string::npos);
+
+    const std::string stored = configFolder() + "/follow.password";
+    struct stat info {};
+    ASSERT_EQ(stat(stored.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(ReadFileBytes(stored), "pass-word\n");
+    const std::string service = ReadFileBytes(unitFolder() + "inkreel-follow.service");
+    const std::string timer = ReadFileBytes(unitFolder() + "inkreel-follow.timer");
+    EXPECT_NE(service.find(" favorites check --download-new --password-file " + stored + "\n"), std::string::npos)
+        << service;
+    EXPECT_EQ(service.find("pass-word"), std::string::npos) << "the password never stands in a unit";
+    EXPECT_NE(timer.find("OnCalendar=*:0/1\n"), std::string::npos) << timer;
+    EXPECT_NE(timer.find("Persistent=true\n"), std::string::npos) << timer;
+
+    const std::string verify = "HOME='" + home() + "' systemd-analyze verify '" + unitFolder() +
+                               "inkreel-follow.timer' '" + unitFolder() + "inkreel-follow.service' 2>&1";
+    EXPECT_EQ(std::system(verify.c_str()), 0) << verify;
+
+    const CliResult status = cli({"follow", "status"});
+    EXPECT_EQ(status.status, 0);
+    EXPECT_EQ(status.out, "units: " + unitFolder() + "inkreel-follow.timer\nlogin for unattended runs: stored\n"
+                          "timer: disabled; no user systemd answered\nlast run: none yet\n");
+
+    EXPECT_EQ(cli({"follow", "enable", "--every", "7h"}).status, 2) << "an interval the calendar cannot keep";
+
+    const CliResult disabled = cli({"follow", "disable"});
+    EXPECT_EQ(disabled.status, 0) << disabled.err;
+    EXPECT_FALSE(std::filesystem::exists(unitFolder() + "inkreel-follow.service"));
+    EXPECT_FALSE(std::filesystem::exists(unitFolder() + "inkreel-follow.timer"));
+    EXPECT_FALSE(std::filesystem::exists(stored));
+}
+
+TEST_F(CliFollowTest, TheLoginOptionsReachSite4sLogin)
+{
+    const std::string site4 = "http://www.comic4b.test/type.aspx?id=3";
+    const std::string secret = home() + "/secret";
+    std::ofstream(secret) << "secret01\n";
+    const std::string cookie = "bhfmju=Name=reader01&Pw=" + Md5Hex("secret01");
+    ASSERT_EQ(cli({"links", site4, "--chapters", "1"}).status, 0);
+    EXPECT_EQ(sampleWeb().log().find("bhfmju="), std::string::npos) << "no login in the settings";
+
+    sampleWeb().reset();
+    const CliResult links = cli({"links", site4, "--chapters", "1", "--user", "reader01", "--password-file", secret});
+    ASSERT_EQ(links.status, 0) << links.err;
+    EXPECT_FALSE(Lines(links.out).empty());
+    EXPECT_NE(sampleWeb().log().find(cookie), std::string::npos) << "the chapter page sees the login";
+    EXPECT_EQ(sampleWeb().log().find("secret01"), std::string::npos) << "only its digest is sent";
 }

@@ -105,19 +105,28 @@ void ApplyBodyStep(BodyStep step, std::string& body)
     case BodyStep::PlainUtf8:
         codepage::PlainUtf8Conversion(body);
         return;
-    case BodyStep::GunzipThenUtf8Step:
-        GunzipAttempt(body);
+    case BodyStep::GunzipThenUtf8Step: {
+        bool overCap = false;
+        GunzipAttempt(body, kBodyCap, &overCap);
+        if (overCap)
+            throw PageTooLargeError("the page is too large (its gzip body inflates to more than " +
+                                    std::to_string(kBodyCap) + " bytes)");
         codepage::Utf8Step(body);
         return;
+    }
     }
 }
 
 namespace {
 
 // What follows a body's arrival: its step, then the quotes the site's patterns expect.
-void FinishBody(const FetchOptions& options, std::string& body)
+void FinishBody(const FetchOptions& options, const std::string& url, std::string& body)
 {
-    ApplyBodyStep(options.bodyStep, body);
+    try {
+        ApplyBodyStep(options.bodyStep, body);
+    } catch (const PageTooLargeError& error) {
+        throw PageTooLargeError(url + ": " + error.what());
+    }
     if (options.doubleQuotes)
         ReplaceAll(body, "'", "\"");
 }
@@ -132,12 +141,15 @@ bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, c
         client.disconnect();
     try {
         Ask(client, url, body, options);
+    } catch (const PageTooLargeError&) {
+        // Not a failed request that the site's rule may pass over: the user is to hear of it.
+        throw;
     } catch (const HttpError&) {
         if (!fresh && client.connected())
             client.disconnect();
         return false;
     }
-    FinishBody(options, body);
+    FinishBody(options, url, body);
     return true;
 }
 
@@ -156,6 +168,9 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
             options.beforeAttempt();
         try {
             Ask(client, url, body, options);
+        } catch (const PageTooLargeError&) {
+            // Asking again brings the same page: the user is to hear of it instead.
+            throw;
         } catch (const HttpError& error) {
             if (client.connected() || fresh)
                 client.disconnect();
@@ -175,7 +190,7 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
         }
         if (options.accept && !options.accept(client, body))
             continue;
-        FinishBody(options, body);
+        FinishBody(options, url, body);
         return Fetched::Answered;
     }
 }

@@ -2,6 +2,8 @@
 // comic's chapters or from a list file.
 #include "cli/analysisstep.h"
 #include "cli/downloadprogress.h"
+#include "cli/emptychapters.h"
+#include "cli/linklist.h"
 #include "cli/interrupt.h"
 #include "cli/output.h"
 #include "analysis/hosts.h"
@@ -11,11 +13,8 @@
 #include "platform/files.h"
 #include "text/codepage.h"
 #include "text/errors.h"
-#include "text/trim.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace {
@@ -46,35 +45,11 @@ std::string OutFolder(const std::string& utf8)
 }
 
 // Follows the worker to its end and sums up; the exit code.
-int FollowAndSummarise(DownloadWorker& worker, ConsoleProgress& progress, const TextList& links, int skipped)
+int FollowAndSummarise(DownloadWorker& worker, ConsoleProgress& progress, int skipped)
 {
     if (!progress.follow(worker))
         return kInterruptedExit;
-    return progress.summarise(links, skipped) ? 0 : kFailedExit;
-}
-
-// The link lines of a list file: UTF-8 as `links` prints them, or GBK as the list files hold them;
-// CR LF or LF line ends; blank lines skipped. Throws FileError when it cannot be read.
-TextList ReadListFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw FileError("Cannot read " + path);
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (codepage::IsValidUtf8(text))
-        text = codepage::Utf8ToGbk(text);
-    TextList links;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        size_t end = text.find('\n', begin);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string line = Trim(text.substr(begin, end - begin));
-        if (!line.empty())
-            links.push_back(line);
-        begin = end + 1;
-    }
-    return links;
+    return progress.summarise(worker.links(), skipped) ? 0 : kFailedExit;
 }
 
 } // namespace
@@ -97,25 +72,24 @@ int DownloadTicked(ConsoleView& view, const CommandOptions& options)
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
     RunSettings settings(view);
     settings.setRenameOn();
-    CollectLinks(view);
+    EmptyChapters empty;
+    CollectLinks(view, empty.watch());
     SharedState& state = view.state();
     if (view.checkInterrupt())
         return kInterruptedExit;
     const int collected = static_cast<int>(state.AllLinks.size());
-    if (collected == 0) {
-        PrintErr("inkreel-cli: the chosen chapters gave no picture link");
+    empty.report(view);
+    if (collected == 0)
         return kFailedExit;
-    }
     ConsoleProgress progress(isatty(STDOUT_FILENO));
     std::unique_ptr<DownloadWorker> worker = StartDownload(view, settings, progress);
     if (!worker)
         return ExitCode(view, kFailedExit);
-    const TextList links = state.AllLinks;
-    const int code = FollowAndSummarise(*worker, progress, links, collected - worker->linkCount());
+    const int code = FollowAndSummarise(*worker, progress, collected - worker->linkCount());
     worker.reset();
     if (code != kInterruptedExit)
         FinishDownload(view);
-    return code;
+    return code == 0 && empty.any() ? kFailedExit : code;
 }
 
 int FetchCommand(const CommandOptions& options)
@@ -123,7 +97,7 @@ int FetchCommand(const CommandOptions& options)
     Settings settings = LoadUserSettings();
     const auto view = MakeView(settings, options.proxy);
     DownloadJob job;
-    job.links = ReadListFile(options.listFile);
+    job.links = ReadLinkList(options.listFile);
     job.saveFolder = OutFolder(options.out.value_or("."));
     job.flat = true;
     job.errorMax = ErrorMaxOf(settings);
@@ -132,12 +106,11 @@ int FetchCommand(const CommandOptions& options)
     job.proxyPort = view->pageClient().proxyPort();
     const int listed = static_cast<int>(job.links.size());
     if (settings.Skipdown)
-        DropDownloadedLinks(job.links, DownloadLayout::Flat(job.saveFolder), [] { return !Interrupted(); });
+        job.numberedNames = DropDownloadedLinks(job.links, DownloadLayout::Flat(job.saveFolder), [] { return !Interrupted(); });
     if (Interrupted())
         return kInterruptedExit;
-    const TextList links = job.links;
     ConsoleProgress progress(isatty(STDOUT_FILENO));
     DownloadWorker worker(std::move(job), progress);
     worker.start();
-    return FollowAndSummarise(worker, progress, links, listed - static_cast<int>(links.size()));
+    return FollowAndSummarise(worker, progress, listed - worker.linkCount());
 }

@@ -84,12 +84,14 @@ bool ConsoleProgress::follow(DownloadWorker& worker)
     for (;;) {
         std::vector<Outcome> ended;
         bool done = false;
+        int total = 0;
         {
             std::unique_lock<std::mutex> lock(m_lock);
             m_changed.wait_for(lock, kRedraw, [this] { return m_finished || !m_fresh.empty(); });
             ended.assign(m_fresh.begin(), m_fresh.end());
             m_fresh.clear();
             done = m_finished;
+            total = m_total;
         }
         if (Interrupted()) {
             // As the window's stop: the picture being written stays a part file, never under its
@@ -100,7 +102,7 @@ bool ConsoleProgress::follow(DownloadWorker& worker)
                 std::fputs("\n", stdout);
             return false;
         }
-        show(ended);
+        show(ended, total);
         if (done) {
             worker.wait();
             if (m_bar)
@@ -110,7 +112,7 @@ bool ConsoleProgress::follow(DownloadWorker& worker)
     }
 }
 
-void ConsoleProgress::show(const std::vector<Outcome>& ended)
+void ConsoleProgress::show(const std::vector<Outcome>& ended, int total)
 {
     m_outcomes.insert(m_outcomes.end(), ended.begin(), ended.end());
     if (m_bar) {
@@ -118,7 +120,7 @@ void ConsoleProgress::show(const std::vector<Outcome>& ended)
         return;
     }
     for (const Outcome& outcome : ended) {
-        const std::string head = std::to_string(outcome.end.number) + "/" + std::to_string(m_total) + " ";
+        const std::string head = std::to_string(outcome.end.number) + "/" + std::to_string(total) + " ";
         PrintOut(head + outcome.name + (outcome.end.stored ? "  " + SizeText(static_cast<double>(outcome.end.bytes))
                                                            : "  FAILED"));
     }
@@ -159,7 +161,7 @@ void ConsoleProgress::drawBar()
                             std::string(static_cast<size_t>(kBarWidth - filled), '-') + "]";
     const int room = TerminalColumns() - 1 - static_cast<int>(bar.size() + counts.size() + rate.size());
     const std::string name = number > 0 && done < total ? FitColumns(current, static_cast<size_t>(std::max(room, 0))) : "";
-    std::fputs(("\r" + bar + counts + Utf8(name) + rate + "\x1b[K").c_str(), stdout);
+    std::fputs(("\r" + bar + counts + TerminalText(Utf8(name)) + rate + "\x1b[K").c_str(), stdout);
     std::fflush(stdout);
 }
 

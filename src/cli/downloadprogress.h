@@ -40,7 +40,8 @@ private:
     };
     using Clock = std::chrono::steady_clock;
 
-    void show(const std::vector<Outcome>& ended);
+    // `total` as the worker last set it, read under the lock.
+    void show(const std::vector<Outcome>& ended, int total);
     void drawBar();
     double bytesPerSecond();
 

@@ -1,6 +1,7 @@
 // inkreel-cli handoff: the chosen chapters' picture links handed to aria2 in one batch, as the
 // window's download-manager buttons hand them.
 #include "cli/analysisstep.h"
+#include "cli/emptychapters.h"
 #include "cli/output.h"
 #include "delivery/aria2bridge.h"
 #include "delivery/managerhandoff.h"
@@ -62,14 +63,14 @@ int HandoffCommand(const CommandOptions& options, UsageReporter usage)
         return code;
     if (const int code = ChooseChapters(*view, options.chapters, UserBookmarks(), usage))
         return code;
-    CollectLinks(*view);
+    EmptyChapters empty;
+    CollectLinks(*view, empty.watch());
     if (view->checkInterrupt())
         return kInterruptedExit;
     const size_t collected = view->state().AllLinks.size();
-    if (collected == 0) {
-        PrintErr("inkreel-cli: the chosen chapters gave no picture link");
+    empty.report(*view);
+    if (collected == 0)
         return kFailedExit;
-    }
 
     // The bridge on a registry of this run only: the FlashGet button's routine then reaches
     // aria2 and nothing else.
@@ -81,12 +82,12 @@ int HandoffCommand(const CommandOptions& options, UsageReporter usage)
     PassLinksToFlashGet(*view, registry);
     if (view->statusColour() == StatusColour::Success) {
         std::printf("%zu links handed to aria2 at %s\n", collected, endpoint.address.c_str());
-        return ExitCode(*view, 0);
+        return ExitCode(*view, empty.any() ? kFailedExit : 0);
     }
     if (view->checkInterrupt())
         return kInterruptedExit;
     std::fflush(stdout);
     std::fprintf(stderr, "%s%s%s\n", Utf8(view->statusText()).c_str(), reason.empty() ? "" : ": ",
-                 ErrorText(reason.c_str()).c_str());
+                 TerminalText(ErrorText(reason.c_str())).c_str());
     return kFailedExit;
 }

@@ -1,5 +1,6 @@
 // inkreel-cli links and list: the link collection, printed or written as list files.
 #include "cli/analysisstep.h"
+#include "cli/emptychapters.h"
 #include "cli/output.h"
 #include "delivery/listdelivery.h"
 #include "delivery/listfiles.h"
@@ -25,13 +26,14 @@ int LinksCommand(const CommandOptions& options, UsageReporter usage)
     const auto view = ViewFor(options);
     if (const int code = Prepare(*view, options, usage))
         return code;
-    CollectLinks(*view);
+    EmptyChapters empty;
+    CollectLinks(*view, empty.watch());
     if (view->checkInterrupt())
         return kInterruptedExit;
     for (const std::string& line : view->state().AllLinks)
         PrintOut(line);
     view->state().AllLinks.clear();
-    return ExitCode(*view, 0);
+    return ExitCode(*view, empty.report(*view) ? kFailedExit : 0);
 }
 
 int ListCommand(const CommandOptions& options, UsageReporter usage)
@@ -39,9 +41,11 @@ int ListCommand(const CommandOptions& options, UsageReporter usage)
     const auto view = ViewFor(options);
     if (const int code = Prepare(*view, options, usage))
         return code;
-    MakeListFiles(*view);
+    EmptyChapters empty;
+    MakeListFiles(*view, empty.watch());
     if (view->checkInterrupt())
         return kInterruptedExit;
+    const bool someEmpty = empty.report(*view);
     if (view->statusColour() != StatusColour::Success) {
         PrintErr(view->statusText());
         return kFailedExit;
@@ -49,7 +53,7 @@ int ListCommand(const CommandOptions& options, UsageReporter usage)
     const std::string folder = view->saveFolder();
     if (!view->separateLists()) {
         PrintOut(MergedListPath(folder, view->title()));
-        return 0;
+        return someEmpty ? kFailedExit : 0;
     }
     // Chapters whose pages gave no link have no file.
     for (int j = view->chapterCount() - 1; j >= 0; --j) {
@@ -57,5 +61,5 @@ int ListCommand(const CommandOptions& options, UsageReporter usage)
         if (view->isTicked(j) && files::FileExists(path))
             PrintOut(path);
     }
-    return 0;
+    return someEmpty ? kFailedExit : 0;
 }

@@ -39,7 +39,7 @@ void ReportUsage(const std::string& message)
     const auto& lines = UsageLines();
     const auto line = lines.find(CurrentCommand());
     std::fflush(stdout);
-    std::fprintf(stderr, "inkreel-cli: %s\nUsage: %s\n", message.c_str(),
+    std::fprintf(stderr, "inkreel-cli: %s\nUsage: %s\n", TerminalText(message).c_str(),
                  (line != lines.end() ? line : lines.find(""))->second.c_str());
 }
 
@@ -275,7 +275,7 @@ int main(int argc, char** argv)
         if (Interrupted())
             return kInterruptedExit;
         std::fflush(stdout);
-        std::fprintf(stderr, "inkreel-cli: %s\n", ErrorText(e.what()).c_str());
+        std::fprintf(stderr, "inkreel-cli: %s\n", TerminalText(ErrorText(e.what())).c_str());
     }
     return kFailedExit;
 }

@@ -74,15 +74,20 @@ private:
     // would request, through the proxy it would use.
     std::vector<Aria2Download> downloads(const std::vector<Task>& tasks)
     {
+        TextList lines;
+        for (const Task& task : tasks)
+            lines.push_back(codepage::Utf8ToGbk(task.line));
         DownloadLayout layout(m_view.saveFolder(), m_view.title());
+        const NumberedNames numbered = NumberEqualNames(layout, lines);
         const HttpClient& page = m_view.pageClient();
         const std::string proxy =
             page.proxyHost().empty() ? "" : "http://" + page.proxyHost() + ":" + std::to_string(page.proxyPort());
         std::vector<Aria2Download> list;
         list.reserve(tasks.size());
-        for (const Task& task : tasks) {
-            const std::string line = codepage::Utf8ToGbk(task.line);
-            const PicturePlace place = layout.place(line);
+        for (size_t i = 0; i < tasks.size(); ++i) {
+            const Task& task = tasks[i];
+            const std::string& line = lines[i];
+            const PicturePlace place = layout.place(line, i, numbered);
             Aria2Download download;
             download.uri = codepage::GbkToUtf8(RequestAddress(line));
             download.dir = codepage::GbkToUtf8(place.folder);

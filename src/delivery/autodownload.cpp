@@ -48,9 +48,10 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
         view.setBusy(false);
         throw;
     }
+    std::optional<NumberedNames> numbered;
     if (settings.skipDownloaded()) {
         view.setStatus(Gbk("正在准备下载"), StatusColour::Success);
-        DropDownloadedLinks(state.AllLinks, view.saveFolder(), view.title(), [&view, &state] {
+        numbered = DropDownloadedLinks(state.AllLinks, view.saveFolder(), view.title(), [&view, &state] {
             view.processMessages();
             return !state.Ending();
         });
@@ -58,7 +59,9 @@ std::unique_ptr<DownloadWorker> StartDownload(MainView& view, DownloadSettings& 
         if (OperationEnded(view))
             return nullptr;
     }
-    auto worker = std::make_unique<DownloadWorker>(MakeDownloadJob(view, settings), listener);
+    DownloadJob job = MakeDownloadJob(view, settings);
+    job.numberedNames = std::move(numbered);
+    auto worker = std::make_unique<DownloadWorker>(std::move(job), listener);
     worker->start();
     return worker;
 }

@@ -4,7 +4,9 @@
 
 #include "analysis/sharedstate.h"
 
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -27,6 +29,10 @@ struct PicturePlace {
     std::string path() const { return folder + "/" + file; }
 };
 
+// The file names that differ from the layout's own within one list of links: for the link at
+// each index, the numbered name it gets because an earlier link of the list takes its place.
+using NumberedNames = std::map<size_t, std::string>;
+
 // The folders of one comic: saveFolder + "down/" + T + "/" + C + "/" + F, every part made a
 // single safe name so that nothing leaves saveFolder + "down/". A picture whose name has no
 // chapter keeps the previous picture's (none before the first: the comic folder).
@@ -43,6 +49,8 @@ public:
 
     // The place of the next link line in turn (updates the carried chapter).
     PicturePlace place(const std::string& line);
+    // The same for the link at `index` of a list that `numbered` was worked out for.
+    PicturePlace place(const std::string& line, size_t index, const NumberedNames& numbered);
     // Forgets the carried chapter: this and the following chapterless pictures go in the comic
     // folder.
     void dropChapter() { m_chapter.clear(); }
@@ -55,11 +63,16 @@ private:
     bool m_flat = false;
 };
 
-// The skip pass: drops from `links`, examined from the last to the first, every line whose
-// picture is already a file in its chapter folder (or in the comic folder when that chapter
-// folder does not exist). `keepGoing` runs before each line; false ends the pass. Never throws
-// for file-system trouble.
-void DropDownloadedLinks(TextList& links, const std::string& saveFolder, const std::string& title,
-                         const std::function<bool()>& keepGoing);
+// Numbers the names that the places of `layout` would give twice in `links`: the first link keeps
+// its place, the next ones get "01_2.jpg", "01_3.jpg" … , so no picture of a run replaces
+// another. Files on disk play no part, so the same list always gets the same names.
+NumberedNames NumberEqualNames(DownloadLayout layout, const TextList& links);
+
+// The skip pass: drops from `links` every line whose picture is already a file at its place (with the numbered names of the whole list), or in the
+// comic folder when its chapter folder does not exist. `keepGoing` runs before each line; false
+// ends the pass. Returns the numbered names of the lines left, which the worker must use: they
+// were decided on the whole list. Never throws for file-system trouble.
+NumberedNames DropDownloadedLinks(TextList& links, const std::string& saveFolder, const std::string& title,
+                                  const std::function<bool()>& keepGoing);
 // The same pass with the places of `layout`.
-void DropDownloadedLinks(TextList& links, DownloadLayout layout, const std::function<bool()>& keepGoing);
+NumberedNames DropDownloadedLinks(TextList& links, DownloadLayout layout, const std::function<bool()>& keepGoing);

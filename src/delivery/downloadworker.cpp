@@ -112,6 +112,8 @@ DownloadWorker::DownloadWorker(DownloadJob job, DownloadListener& listener)
     : m_job(std::move(job)), m_listener(listener),
       m_layout(m_job.flat ? DownloadLayout::Flat(m_job.saveFolder) : DownloadLayout(m_job.saveFolder, m_job.title))
 {
+    if (!m_job.numberedNames)
+        m_job.numberedNames = NumberEqualNames(m_layout, m_job.links);
 }
 
 DownloadWorker::~DownloadWorker()
@@ -232,7 +234,7 @@ bool DownloadWorker::downloadLink(int k, DownloadListener::LinkEnd& end)
     start.trayTip = m_job.title + " [" + number + " / " + total + "]";
     m_listener.linkStarted(start);
 
-    PicturePlace place = m_layout.place(line);
+    PicturePlace place = m_layout.place(line, static_cast<size_t>(k), *m_job.numberedNames);
     try {
         files::MakeFolder(m_layout.downFolder());
         files::MakeFolder(m_layout.comicFolder());

@@ -13,12 +13,16 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <optional>
 #include <thread>
 
 // Everything the worker needs, copied from the window's thread before it starts; the worker
 // owns it. Texts are GBK.
 struct DownloadJob {
     TextList links;            // AllLinks after the skip pass, in order
+    // The numbered names of equal places, as the skip pass decided them on the whole list
+    // (DropDownloadedLinks); nothing: the worker numbers `links` itself (NumberEqualNames).
+    std::optional<NumberedNames> numberedNames;
     std::string saveFolder;    // caption of lstpatch, ending with "/"
     std::string title;         // caption of title
     int errorMax = 5;          // failed attempts allowed per picture before it is given up
@@ -102,6 +106,8 @@ public:
     void wait();
 
     int linkCount() const { return static_cast<int>(m_job.links.size()); }
+    // The links it works on, in order.
+    const TextList& links() const { return m_job.links; }
 
 private:
     class PartFile;

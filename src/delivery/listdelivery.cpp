@@ -19,14 +19,16 @@ void Finish(MainView& view, const char* text, StatusColour colour)
 
 } // namespace
 
-void MakeListFiles(MainView& view)
+void MakeListFiles(MainView& view, const ChapterLinksSink& watch)
 {
     if (!AnyChapterTicked(view))
         return;
     SharedState& state = view.state();
-    ChapterLinksSink chapterFiles;
+    ChapterLinksSink chapterFiles = watch;
     if (view.separateLists()) {
         chapterFiles = [&](const std::string& chapter, const TextList& links) {
+            if (watch)
+                watch(chapter, links);
             WriteChapterList(view.saveFolder(), view.title(), chapter, links, state.CancelFlag);
         };
     }

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <random>
 #include <utility>
 
 namespace {
@@ -36,6 +39,28 @@ bool IsUnauthorized(const json& fault)
     return FaultMessage(fault) == "Unauthorized";
 }
 
+// An id of its own for every call, so that an answer meant for another request is never taken.
+std::string NewCallId()
+{
+    static std::atomic<unsigned> counter{0};
+    static const unsigned session = std::random_device{}();
+    return "inkreel-" + std::to_string(session) + "-" + std::to_string(++counter);
+}
+
+// Ends the call, headers and body together, once `timeoutMs` have passed: a trickling answer
+// would otherwise hold the caller until the body cap.
+std::function<void()> DeadlinePump(const Aria2Endpoint& endpoint)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(endpoint.timeoutMs);
+    return [deadline, timeoutMs = endpoint.timeoutMs, pump = endpoint.pump, address = endpoint.address] {
+        if (pump)
+            pump();
+        if (timeoutMs > 0 && std::chrono::steady_clock::now() >= deadline)
+            throw Aria2Error("aria2 does not answer: POST " + address + " brought no whole answer within " +
+                             std::to_string(timeoutMs) + " ms");
+    };
+}
+
 // The calls go inside system.multicall even when there is only one: the multicall itself needs no
 // secret, so aria2 answers 200 and a refused secret comes back as a readable fault, where a plain
 // call would be refused with an HTTP error whose body the client does not pass on. Returns one
@@ -43,8 +68,9 @@ bool IsUnauthorized(const json& fault)
 std::vector<json> Multicall(const Aria2Endpoint& endpoint, json calls)
 {
     const size_t count = calls.size();
+    const std::string id = NewCallId();
     const json request = {{"jsonrpc", "2.0"},
-                          {"id", "inkreel"},
+                          {"id", id},
                           {"method", "system.multicall"},
                           {"params", json::array({std::move(calls)})}};
     HttpClient client;
@@ -54,8 +80,7 @@ std::vector<json> Multicall(const Aria2Endpoint& endpoint, json calls)
     client.setReadTimeoutMs(endpoint.timeoutMs);
     // The RPC address is the user's own aria2, never reached through the proxy meant for sites.
     client.setProxy("", 0);
-    if (endpoint.pump)
-        client.setPump(endpoint.pump);
+    client.setPump(DeadlinePump(endpoint));
     std::string body;
     try {
         client.postData(endpoint.address, "application/json",
@@ -68,8 +93,16 @@ std::vector<json> Multicall(const Aria2Endpoint& endpoint, json calls)
     const json answer = json::parse(body, nullptr, false);
     if (answer.is_discarded() || !answer.is_object())
         throw Aria2Error("aria2 answered with no JSON-RPC response at " + endpoint.address);
-    if (const auto error = answer.find("error"); error != answer.end() && IsFault(*error))
+    const auto answerId = answer.find("id");
+    const bool ownId = answerId != answer.end() && *answerId == id;
+    // A call aria2 could not read is answered with a null id.
+    const bool nullId = answerId != answer.end() && answerId->is_null();
+    if (const auto error = answer.find("error"); error != answer.end() && IsFault(*error) && (ownId || nullId))
         throw Aria2Error("aria2 rejected the call: " + FaultMessage(*error));
+    if (!ownId)
+        throw Aria2Error("aria2 answered another request (id " +
+                         (answerId == answer.end() ? std::string("missing") : answerId->dump().substr(0, 80)) +
+                         ") at " + endpoint.address);
     const auto result = answer.find("result");
     if (result == answer.end() || !result->is_array() || result->size() != count)
         throw Aria2Error("aria2 answered the calls with something else: " + answer.dump().substr(0, 200));

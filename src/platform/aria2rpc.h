@@ -20,7 +20,7 @@ inline constexpr const char* kAria2DefaultAddress = "http://127.0.0.1:6800/jsonr
 struct Aria2Endpoint {
     std::string address = kAria2DefaultAddress;
     std::string secret;     // aria2's --rpc-secret; "" when it has none
-    int timeoutMs = 10000;  // longest wait for the answer once the call is sent
+    int timeoutMs = 10000;  // longest a whole call may take, from sending it to its answer's last byte
     // Runs every few milliseconds while a call waits; whatever it throws ends the call and
     // reaches the caller as it was thrown.
     std::function<void()> pump;

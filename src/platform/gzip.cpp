@@ -57,8 +57,9 @@ public:
     RawInflater& operator=(const RawInflater&) = delete;
 
     // Inflates `input` up to the end of its deflate stream; nothing when the stream is broken, the
-    // input ends before the stream does, or the output would pass `cap` bytes (0 or less: no cap).
-    std::optional<std::string> inflateAll(const unsigned char* input, size_t size, std::int64_t cap)
+    // input ends before the stream does, or the output would pass `cap` bytes (0 or less: no cap;
+    // `overCap` is set then).
+    std::optional<std::string> inflateAll(const unsigned char* input, size_t size, std::int64_t cap, bool& overCap)
     {
         if (!m_ready)
             return std::nullopt;
@@ -71,8 +72,10 @@ public:
             m_stream.avail_out = sizeof buffer;
             const int rc = inflate(&m_stream, Z_NO_FLUSH);
             const size_t produced = sizeof buffer - m_stream.avail_out;
-            if (cap > 0 && static_cast<std::int64_t>(output.size() + produced) > cap)
+            if (cap > 0 && static_cast<std::int64_t>(output.size() + produced) > cap) {
+                overCap = true;
                 return std::nullopt;
+            }
             output.append(reinterpret_cast<char*>(buffer), produced);
             if (rc == Z_STREAM_END)
                 return output;
@@ -88,8 +91,11 @@ private:
 
 } // namespace
 
-bool GunzipAttempt(std::string& body, std::int64_t cap)
+bool GunzipAttempt(std::string& body, std::int64_t cap, bool* overCap)
 {
+    bool stoppedAtCap = false;
+    if (overCap)
+        *overCap = false;
     // Decoded with two underscores appended: after a complete stream they are ignored, but a stream
     // that ends early sees them as input, and that decides whether it still decodes.
     const std::string data = body + "__";
@@ -100,7 +106,10 @@ bool GunzipAttempt(std::string& body, std::int64_t cap)
         return false;
     RawInflater inflater;
     std::optional<std::string> decoded =
-        inflater.inflateAll(reinterpret_cast<const unsigned char*>(data.data()) + *start, data.size() - *start, cap);
+        inflater.inflateAll(reinterpret_cast<const unsigned char*>(data.data()) + *start, data.size() - *start, cap,
+                            stoppedAtCap);
+    if (overCap)
+        *overCap = stoppedAtCap;
     if (!decoded)
         return false;
     body = std::move(*decoded);

@@ -10,5 +10,5 @@
 // raw inflate through a 32768-byte buffer up to the end of the deflate stream, trailer ignored).
 // On success the body is replaced and true returned; on any failure, a decoded text longer than
 // `cap` bytes included (inflating stops there), the body stays as it was. A cap of 0 or less
-// allows any length.
-bool GunzipAttempt(std::string& body, std::int64_t cap = kBodyCap);
+// allows any length. `overCap`, when given, tells whether inflating stopped at the cap.
+bool GunzipAttempt(std::string& body, std::int64_t cap = kBodyCap, bool* overCap = nullptr);

@@ -276,7 +276,8 @@ struct HttpClient::Impl {
         if (t.cap <= 0 || size <= t.cap)
             return;
         t.refused = true;
-        throw HttpError(t.action + " failed: the body is larger than " + std::to_string(t.cap) + " bytes", -1);
+        throw PageTooLargeError(t.action + " failed: the page is too large (more than " + std::to_string(t.cap) +
+                                " bytes)");
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* userp)

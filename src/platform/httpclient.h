@@ -71,7 +71,8 @@ public:
     int readTimeoutMs() const;
     // Largest 2xx body get() and post() gather in memory (kBodyCap unless set; 0 or less: no
     // limit). A body that announces more in its Content-Length fails the request before it is
-    // read, one that brings more fails it as soon as it passes the cap; both with HttpError -1.
+    // read, one that brings more fails it as soon as it passes the cap; both with
+    // PageTooLargeError (an HttpError with status -1).
     // Streamed bodies are not limited: their sink decides what to keep.
     void setBodyCap(std::int64_t bytes);
     std::int64_t bodyCap() const;

@@ -30,3 +30,9 @@ struct HttpError : InkreelError {
     HttpError(const std::string& what, int status) : InkreelError(what), status(status) {}
     int status;
 };
+
+// A page larger than the program holds in memory, as sent or once its gzip body is inflated. Not
+// retried: asking again brings the same page.
+struct PageTooLargeError : HttpError {
+    explicit PageTooLargeError(const std::string& what) : HttpError(what, -1) {}
+};

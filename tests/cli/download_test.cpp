@@ -1,5 +1,6 @@
 // inkreel-cli download and fetch end to end: folders, skipping, failures, list files and Ctrl-C.
 #include "clitesting.h"
+#include "support/rawhttp.h"
 #include "text/codepage.h"
 
 #include <csignal>
@@ -91,6 +92,48 @@ TEST_F(CliDownloadTest, FetchTakesWhatLinksPrintsAndTheListFilesHold)
     EXPECT_NE(fromList.out.find("\n4 stored, 0 failed, 1 already there"), std::string::npos) << fromList.out;
     EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 4);
     EXPECT_TRUE(std::filesystem::exists(home() + "/Hero Academy_第11话_0005.jpg"));
+}
+
+TEST_F(CliDownloadTest, FetchNumbersEqualNamesOfOneRunAndSkipsThemNextTime)
+{
+    // Without picture names both chapters' pages are called 01.jpg, 02.jpg …
+    const CliResult links = cli({"links", kHero, "--chapters", "1-2", "--no-rename"});
+    ASSERT_EQ(links.status, 0) << links.err;
+    TempFolder lists;
+    const std::string list = lists.write("plain.txt", links.out).string();
+    const std::string out = home() + "/flat";
+    const auto picture = [](int chapter, int page) {
+        return rawExchange(sampleWeb().port(), rawRequestText("GET", "http://pic.manhua3.test/hero/" + std::to_string(chapter) +
+                                                                          "/0" + std::to_string(page) + ".jpg",
+                                                              "HTTP/1.1", "Connection: close\r\n"))
+            .body;
+    };
+    ASSERT_NE(picture(11, 1), picture(12, 1));
+
+    const CliResult first = cli({"fetch", list, "--out", out});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find("\n8 stored, 0 failed, 0 already there"), std::string::npos) << first.out;
+    // Chapter 11 comes first and keeps the plain names; chapter 12's pages are numbered.
+    EXPECT_EQ(FilesBelow(out), (std::vector<std::string>{"01.jpg", "01_2.jpg", "02.jpg", "02_2.jpg", "03.jpg",
+                                                         "03_2.jpg", "04.jpg", "05.jpg"}));
+    EXPECT_EQ(ReadFileBytes(out + "/01.jpg"), picture(11, 1));
+    EXPECT_EQ(ReadFileBytes(out + "/03_2.jpg"), picture(12, 3));
+
+    sampleWeb().reset();
+    const CliResult second = cli({"fetch", list, "--out", out});
+    ASSERT_EQ(second.status, 0) << second.err;
+    EXPECT_EQ(second.out.rfind("0 stored, 0 failed, 8 already there", 0), 0u) << second.out;
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 0);
+
+    // One numbered picture lost: only it is fetched, under its numbered name again.
+    std::filesystem::remove(out + "/01_2.jpg");
+    sampleWeb().reset();
+    const CliResult third = cli({"fetch", list, "--out", out});
+    ASSERT_EQ(third.status, 0) << third.err;
+    EXPECT_NE(third.out.find("\n1 stored, 0 failed, 7 already there"), std::string::npos) << third.out;
+    EXPECT_EQ(sampleWeb().requests("pic.manhua3.test"), 1);
+    EXPECT_EQ(ReadFileBytes(out + "/01_2.jpg"), picture(12, 1));
+    EXPECT_EQ(ReadFileBytes(out + "/01.jpg"), picture(11, 1));
 }
 
 TEST_F(CliDownloadTest, CtrlCDuringAStalledDownloadEndsItAndTheNextRunResumes)

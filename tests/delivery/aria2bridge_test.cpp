@@ -64,10 +64,11 @@ Aria2Endpoint At(const std::string& address, const std::string& secret)
 // A stand-in for aria2 that accepts every download of a batch.
 LocalHttpServer::Reply Accept(const LocalHttpServer::Request& request)
 {
+    const json call = json::parse(request.body);
     json result = json::array();
-    for (size_t i = 0; i < json::parse(request.body)["params"][0].size(); ++i)
+    for (size_t i = 0; i < call["params"][0].size(); ++i)
         result.push_back(json::array({"gid" + std::to_string(i)}));
-    return LocalHttpServer::response(200, json{{"id", "inkreel"}, {"jsonrpc", "2.0"}, {"result", result}}.dump());
+    return LocalHttpServer::response(200, json{{"id", call["id"]}, {"jsonrpc", "2.0"}, {"result", result}}.dump());
 }
 
 // The addUri calls of the one request the stand-in received.

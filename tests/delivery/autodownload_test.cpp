@@ -106,6 +106,22 @@ TEST_F(AutoDownloadTest, SkipPassLooksInTheComicFolderWhenTheChapterFolderIsMiss
     EXPECT_EQ(links, TextList{Pictures(2)[0]});
 }
 
+TEST_F(AutoDownloadTest, SkipPassKeepsTheNumberedNamesOfTheWholeList)
+{
+    // Two pages called 01.jpg: the first stored by an earlier run, the second still missing.
+    const TextList both = {"http://h/11/01.jpg", "http://h/12/01.jpg"};
+    std::ofstream(root + "01.jpg") << "stored";
+    TextList links = both;
+    const NumberedNames numbered = DropDownloadedLinks(links, DownloadLayout::Flat(root), nullptr);
+    EXPECT_EQ(links, TextList{both[1]});
+    EXPECT_EQ(numbered, (NumberedNames{{0, "01_2.jpg"}})) << "the name it has in the whole list";
+
+    std::ofstream(root + "01_2.jpg") << "stored";
+    links = both;
+    EXPECT_TRUE(DropDownloadedLinks(links, DownloadLayout::Flat(root), nullptr).empty());
+    EXPECT_TRUE(links.empty());
+}
+
 TEST_F(AutoDownloadTest, WorkerTakesTheSettingsOfTheWindow)
 {
     PlainSettings settings(*view);

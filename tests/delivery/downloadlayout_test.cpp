@@ -2,6 +2,7 @@
 #include "drivers/linkcollection.h"
 #include "delivery/downloadlayout.h"
 #include "text/gbk.h"
+#include "text/safename.h"
 
 #include <gtest/gtest.h>
 
@@ -82,4 +83,47 @@ TEST(DownloadLayout, FlatPutsEveryPictureStraightIntoItsFolder)
         for (const auto& [line, path] : rows)
             EXPECT_EQ(layout.place(line).path(), path) << folder << " " << line;
     }
+}
+
+namespace {
+
+// The places of a whole list, numbered names included.
+std::vector<std::string> Paths(DownloadLayout layout, const TextList& lines)
+{
+    const NumberedNames numbered = NumberEqualNames(layout, lines);
+    std::vector<std::string> paths;
+    for (size_t k = 0; k < lines.size(); ++k)
+        paths.push_back(layout.place(lines[k], k, numbered).path());
+    return paths;
+}
+
+} // namespace
+
+TEST(DownloadLayout, EqualPlacesOfOneListGetNumberedNames)
+{
+    const struct Row {
+        TextList lines;
+        std::vector<std::string> paths;
+    } rows[] = {
+        {{"http://h/1/01.jpg", "http://h/2/01.jpg", "http://h/3/01.jpg", "http://h/1/02.jpg"},
+         {"/out/01.jpg", "/out/01_2.jpg", "/out/01_3.jpg", "/out/02.jpg"}},
+        // A numbered name a later picture brings along is taken too.
+        {{"http://h/1/01.jpg", "http://h/2/01.jpg", "http://h/3/01_2.jpg"}, {"/out/01.jpg", "/out/01_2.jpg", "/out/01_2_2.jpg"}},
+        {{"http://h/1/a", "http://h/2/a", "http://h/3/a.tar.gz", "http://h/4/a.tar.gz"},
+         {"/out/a", "/out/a_2", "/out/a.tar.gz", "/out/a.tar_2.gz"}},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Paths(DownloadLayout::Flat("/out"), row.lines), row.paths) << row.lines.front();
+
+    // A name near the length limit is cut to make room for its number, part suffix included.
+    const std::string longName = std::string(240, 'x') + ".jpg";
+    const NumberedNames numbered = NumberEqualNames(DownloadLayout::Flat("/out"), {"http://h/1/" + longName, "http://h/2/" + longName});
+    ASSERT_EQ(numbered.size(), 1u);
+    const std::string& cut = numbered.at(1);
+    EXPECT_TRUE(cut.ends_with("xx_2.jpg")) << cut;
+    EXPECT_LE(cut.size() + std::string(kPartSuffix).size(), kNameMax);
+
+    // Chapters whose cleaned names coincide share a folder; their pages no longer replace each other.
+    EXPECT_EQ(Paths(DownloadLayout("/save/", "T"), {"http://h/1.jpg?/T_C_0001.jpg", "http://h/2.jpg?/T_C_0001.jpg"}),
+              (std::vector<std::string>{"/save/down/T/T_C/T_C_0001.jpg", "/save/down/T/T_C/T_C_0001_2.jpg"}));
 }

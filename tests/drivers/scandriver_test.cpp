@@ -2,6 +2,7 @@
 #include "drivers/scandriver.h"
 #include "support/plainmainview.h"
 #include "support/sampleweb.h"
+#include "text/errors.h"
 #include "text/gbk.h"
 
 #include <gtest/gtest.h>
@@ -59,4 +60,26 @@ TEST_F(ScanDriverTest, SiteWithoutScraperIsJudgedByTheLastStatus)
     EXPECT_EQ(view.statusText, Gbk("错误的URL")) << "a 200 from an earlier request";
     EXPECT_TRUE(view.failTimer);
     EXPECT_FALSE(view.busy);
+}
+
+TEST_F(ScanDriverTest, APageTooLargeIsReportedAsSuchNotAsABadAddress)
+{
+    // Announced above the cap, or a small gzip body that inflates past it.
+    for (const char* kind : {"length", "bomb"}) {
+        sampleWeb().set("site3.huge", kind);
+        view.url = "http://www.manhua3.test/comic/hero/";
+        std::string message;
+        try {
+            RunAnalysis(view);
+        } catch (const PageTooLargeError& error) {
+            message = error.what();
+        }
+        EXPECT_NE(message.find("http://www.manhua3.test/comic/hero/"), std::string::npos) << kind << ": " << message;
+        EXPECT_NE(message.find("too large"), std::string::npos) << kind << ": " << message;
+        // The window shows the error report with that message, and this status beside it.
+        EXPECT_EQ(view.statusText, Gbk("分析出错")) << kind;
+        EXPECT_EQ(view.statusColour, StatusColour::Failure);
+        EXPECT_FALSE(view.busy);
+        EXPECT_TRUE(view.lst.empty());
+    }
 }

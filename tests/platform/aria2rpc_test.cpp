@@ -12,11 +12,19 @@ namespace {
 
 using json = nlohmann::json;
 
-// A stand-in for aria2 that answers every call with `body` (status 200 unless given).
+// A stand-in for aria2 that answers every call with `body` (status 200 unless given); a JSON
+// object without an "id" gets the request's, as aria2 answers.
 LocalHttpServer::Handler Answer(std::string body, int status = 200, int delayMs = 0)
 {
-    return [=](const LocalHttpServer::Request&) {
-        LocalHttpServer::Reply reply = LocalHttpServer::response(status, body, {"Content-Type: application/json-rpc"});
+    return [=](const LocalHttpServer::Request& request) {
+        std::string text = body;
+        json answer = json::parse(body, nullptr, false);
+        const json call = json::parse(request.body, nullptr, false);
+        if (answer.is_object() && !answer.contains("id") && call.is_object() && call.contains("id")) {
+            answer["id"] = call["id"];
+            text = answer.dump();
+        }
+        LocalHttpServer::Reply reply = LocalHttpServer::response(status, text, {"Content-Type: application/json-rpc"});
         reply.delayMs = delayMs;
         return reply;
     };
@@ -54,7 +62,7 @@ std::string Reason(Call call)
 TEST(Aria2Rpc, TheWholeBatchGoesInOneMulticallWithEachDownloadsOptions)
 {
     for (const std::string secret : {"s3cret", ""}) {
-        LocalHttpServer aria2(Answer(R"({"id":"inkreel","jsonrpc":"2.0","result":[["g1"],["g2"]]})"));
+        LocalHttpServer aria2(Answer(R"({"jsonrpc":"2.0","result":[["g1"],["g2"]]})"));
         aria2::AddUris(At(aria2.url("/jsonrpc"), secret), kTwo);
 
         const auto requests = aria2.requests();
@@ -101,6 +109,10 @@ TEST(Aria2Rpc, EachWayACallFailsHasItsReason)
         {R"({"result":[["g1"],{"code":1,"message":"No URI to download."}]})", 200, 0,
          "aria2 rejected 1 of 2 links: No URI to download."},
         {R"({"id":null,"error":{"code":-32700,"message":"Parse error."}})", 200, 0, "aria2 rejected the call: Parse error."},
+        // An answer to another request is no answer to this one, whatever it says.
+        {R"({"id":"inkreel","result":[["g1"],["g2"]]})", 200, 0, "aria2 answered another request (id \"inkreel\")"},
+        {R"({"id":7,"error":{"code":1,"message":"Unauthorized"}})", 200, 0, "aria2 answered another request (id 7)"},
+        {R"({"id":null,"result":[["g1"],["g2"]]})", 200, 0, "aria2 answered another request (id null)"},
         {R"({"result":[["g1"]]})", 200, 0, "aria2 answered the calls with something else"},
         {"<html>not here</html>", 200, 0, "aria2 answered with no JSON-RPC response"},
         {"", 404, 0, "aria2 refused the call: POST"},
@@ -116,6 +128,45 @@ TEST(Aria2Rpc, EachWayACallFailsHasItsReason)
     }
     const std::string refused = Reason([] { aria2::AddUris(At("http://127.0.0.1:" + std::to_string(FreeLocalPort()) + "/jsonrpc"), kTwo); });
     EXPECT_EQ(refused.rfind("aria2 does not answer: POST", 0), 0u) << refused;
+}
+
+TEST(Aria2Rpc, EachCallHasAnIdOfItsOwnAndOnlyItsAnswerCounts)
+{
+    std::vector<std::string> ids;
+    LocalHttpServer aria2(Answer(R"({"result":[["g1"],["g2"]]})"));
+    for (int call = 0; call < 2; ++call)
+        aria2::AddUris(At(aria2.url("/jsonrpc")), kTwo);
+    for (const auto& request : aria2.requests())
+        ids.push_back(json::parse(request.body).at("id").get<std::string>());
+    ASSERT_EQ(ids.size(), 2u);
+    EXPECT_NE(ids[0], ids[1]);
+
+    // The answer the first call got, given again to a second call.
+    LocalHttpServer stale([&](const LocalHttpServer::Request&) {
+        return LocalHttpServer::response(200, R"({"id":")" + ids[0] + R"(","result":[["g1"],["g2"]]})");
+    });
+    const std::string reason = Reason([&] { aria2::AddUris(At(stale.url("/jsonrpc")), kTwo); });
+    EXPECT_EQ(reason.rfind("aria2 answered another request", 0), 0u) << reason;
+}
+
+TEST(Aria2Rpc, ATricklingAnswerEndsAtTheWholeCallsDeadline)
+{
+    // Headers at once, then the body a piece a second, well above the crawl limit, for a minute.
+    const std::string body = R"({"result":[["g1"],["g2"]]})" + std::string(120 * 2048, ' ');
+    LocalHttpServer aria2([&](const LocalHttpServer::Request& request) {
+        const json call = json::parse(request.body);
+        const std::string text = R"({"id":)" + call.at("id").dump() + body.substr(1);
+        LocalHttpServer::Reply reply;
+        reply.bytes = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(text.size()) + "\r\n\r\n";
+        for (size_t at = 0; at < text.size(); at += 2048)
+            reply.later.emplace_back(at == 0 ? 0 : 1000, text.substr(at, 2048));
+        return reply;
+    });
+    Aria2Endpoint endpoint = At(aria2.url("/jsonrpc"));
+    endpoint.timeoutMs = 1500;
+    const std::string reason = Reason([&] { aria2::AddUris(endpoint, kTwo); });
+    EXPECT_EQ(reason.rfind("aria2 does not answer: POST " + endpoint.address, 0), 0u) << reason;
+    EXPECT_NE(reason.find("within 1500 ms"), std::string::npos) << reason;
 }
 
 TEST(Aria2Rpc, APumpThatThrowsEndsTheWait)

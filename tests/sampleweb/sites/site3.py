@@ -11,6 +11,10 @@
                                                    tokyo has traditional names and state
                                                    State site3.crlf = 1 hides a line break and a
                                                    second address in each chapter's first path
+                                                   State site3.huge (index pages) and
+                                                   site3.hugechapters (chapter pages) = length | bomb
+                                                   make those pages too large: announced above 64 MiB,
+                                                   or a small gzip member that inflates past it
 pic.manhua3.test/<key>/<k>/<nn>.jpg                the pictures
 """
 
@@ -54,12 +58,31 @@ def index_page(comic):
             '<ul class="chapters">\n' + "\n".join(entries) + "\n</ul></body></html>")
 
 
+# Above the 64 MiB a page may take in memory.
+HUGE = 64 * 1024 * 1024 + 1
+_bomb = []
+
+
+def huge_page(key):
+    """The too large page state `key` asks for; None when unset."""
+    with lock:
+        kind = state.get(key)
+    if kind == "length":
+        return Response(body=b"<html>", length=HUGE, send_only=6)
+    if kind == "bomb":
+        with lock:
+            if not _bomb:
+                _bomb.append(gzipped(bytes(HUGE)))
+            return Response(body=_bomb[0], content_type="text/html")
+    return None
+
+
 @site.route(r"/(?:comic|book)/(\w+)/?")
 def index(req, key):
     comic = COMICS.get(key)
     if comic is None:
         return Response(404, "<h1>404</h1>")
-    return Response(body=index_page(comic), charset="utf-8")
+    return huge_page("site3.huge") or Response(body=index_page(comic), charset="utf-8")
 
 
 @site.route(r"/manhua/common/server\.js")
@@ -99,6 +122,9 @@ def chapter(req, key, k):
     k = int(k)
     if comic is None or not 1 <= k <= len(comic.chapter_names()):
         return Response(404, "<h1>404</h1>")
+    huge = huge_page("site3.hugechapters")
+    if huge:
+        return huge
     page = chapter_page(comic, k)
     if key == "hero":
         return Response(body=gzipped(page.encode("utf-8")), content_type="text/html")

@@ -10,6 +10,7 @@
 #include "text/replace.h"
 #include "text/trim.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <stdexcept>
@@ -64,6 +65,25 @@ void Wait(ScraperContext& ctx, int ms)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
+
+// The pause between attempts that did not give an answer: a server that fails at once is not
+// asked again at once, and one that stays down is asked every few seconds.
+class RetryPause {
+public:
+    // Waits what is left of the pause since the attempt began (an attempt that took longer does
+    // not wait), then doubles the pause up to its longest.
+    void waitAfter(ScraperContext& ctx, std::chrono::steady_clock::time_point began)
+    {
+        const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began);
+        if (spent < m_pause)
+            Wait(ctx, static_cast<int>((m_pause - spent).count()));
+        m_pause = std::min(m_pause * 2, kLongestRetryPause);
+    }
+    void reset() { m_pause = kFirstRetryPause; }
+
+private:
+    std::chrono::milliseconds m_pause = kFirstRetryPause;
+};
 
 } // namespace
 
@@ -157,6 +177,8 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
 {
     HttpClient& client = ctx.pageClient();
     const bool fresh = options.connection == Connection::Fresh;
+    RetryPause pause;
+    std::set<std::string> asked{url};
     for (;;) {
         if (fresh)
             ctx.processMessages();
@@ -166,6 +188,7 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
             client.disconnect();
         if (options.beforeAttempt)
             options.beforeAttempt();
+        const auto began = std::chrono::steady_clock::now();
         try {
             Ask(client, url, body, options);
         } catch (const PageTooLargeError&) {
@@ -182,14 +205,21 @@ Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, 
                 return Fetched::GivenUp;
             if (options.afterFailure)
                 options.afterFailure(error, url);
+            // A new address (a redirect followed by hand, the next mirror) is asked at once.
+            if (asked.insert(url).second)
+                continue;
+            pause.waitAfter(ctx, began);
             continue;
         }
         if (options.emptyAnswerWaitMs > 0 && body.empty()) {
+            pause.reset();
             Wait(ctx, options.emptyAnswerWaitMs);
             continue;
         }
-        if (options.accept && !options.accept(client, body))
+        if (options.accept && !options.accept(client, body)) {
+            pause.waitAfter(ctx, began);
             continue;
+        }
         FinishBody(options, url, body);
         return Fetched::Answered;
     }
@@ -339,6 +369,25 @@ int GroupNumber(const std::string& text)
     return value;
 }
 
+namespace {
+
+// A count so large would run the chapter out of memory or walk it for days.
+void RefuseAboveMostPictures(int count)
+{
+    if (count > kMostPictures)
+        throw ChapterError("the page claims " + std::to_string(count) + " pictures, more than the " +
+                           std::to_string(kMostPictures) + " a chapter may hold");
+}
+
+} // namespace
+
+int PictureCount(const std::string& text)
+{
+    const int count = GroupNumber(text);
+    RefuseAboveMostPictures(count);
+    return count;
+}
+
 void ProgressText(ScraperContext& ctx, int i, int n)
 {
     ProgressText(ctx, i, std::to_string(n));
@@ -411,19 +460,28 @@ bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
     HttpClient& client = ctx.pageClient();
     state.PageLinks.clear();
     KeepAliveMode(client, true);
-    std::string body;
+    // Each attempt starts from an empty body, so neither an empty answer nor a failed attempt's
+    // part can pass for the page.
+    FetchOptions fetch = plan.fetch;
+    fetch.emptyBodyFirst = true;
+    std::string body, answered;
     for (int i = plan.start, n = plan.preset; plan.before ? i < n : i <= n;) {
         ctx.processMessages();
         if (state.Ending())
             break;
         std::string url = plan.address(i);
-        const Fetched fetched = FetchRetrying(ctx, url, body, plan.fetch);
+        const Fetched fetched = FetchRetrying(ctx, url, body, fetch);
         if (fetched == Fetched::Cancelled || state.Ending())
             return false;
         PageRead page;
-        if (fetched == Fetched::Answered || plan.readPreviousBodyWhenGivenUp)
+        if (fetched == Fetched::Answered) {
+            answered = body;
             page = readPage(body, i);
+        } else if (plan.readPreviousBodyWhenGivenUp) {
+            page = readPage(answered, i);
+        }
         if (page.read) {
+            RefuseAboveMostPictures(page.count);
             n = page.count;
             WalkProgress(ctx, plan, i, page);
             if (plan.gauge && n > 0)

@@ -6,6 +6,7 @@
 #include "platform/httpclient.h"
 #include "platform/matcher.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,7 +58,7 @@ struct FetchOptions {
     bool doubleQuotes = false;
     // POST these form fields instead of a GET.
     const HttpClient::FormFields* form = nullptr;
-    // Asked after every answer (before the body step); false asks again.
+    // Asked after every answer (before the body step); false asks again after the retry pause.
     std::function<bool(HttpClient& client, const std::string& body)> accept;
     // A failure with this status ends the retrying fetch as given up (0: none does).
     int giveUpStatus = 0;
@@ -73,6 +74,13 @@ struct FetchOptions {
 // The outcome of a retrying fetch.
 enum class Fetched { Answered, GivenUp, Cancelled };
 
+// A retrying fetch waits after an attempt that brought no answer it takes (a failure or an
+// answer its accept test refuses): the first pause, doubled after each such attempt up to the
+// longest; an attempt that itself took that long does not wait, and an address the fetch has
+// not asked yet (moved to after a failure) is asked at once.
+inline constexpr std::chrono::milliseconds kFirstRetryPause{100};
+inline constexpr std::chrono::milliseconds kLongestRetryPause{5000};
+
 // One request; no retry, no messages, no test for the end of the operation. A Fresh fetch drops
 // a kept connection first; a Kept one drops it only after a failure. False when it failed: the
 // body is as it was.
@@ -81,8 +89,9 @@ bool FetchOnce(ScraperContext& ctx, const std::string& url, std::string& body, c
 // The standard fetch: asks until an answer is accepted, the failure status gives up, or the
 // operation ends (the window closes or the user stops it: SharedState::Ending). Fresh is form
 // (a): messages, the end test and a fresh connection before every attempt. Kept is form (b): the
-// same connection while it lasts, messages only after a failure. `url` ends as the address that
-// answered.
+// same connection while it lasts, messages only after a failure. Between attempts it pauses
+// (kFirstRetryPause ...), processing messages, and the end of the operation ends the pause.
+// `url` ends as the address that answered.
 Fetched FetchRetrying(ScraperContext& ctx, std::string& url, std::string& body, const FetchOptions& options = {});
 // The same for an address that no failure changes; true when answered.
 bool FetchRetrying(ScraperContext& ctx, const std::string& url, std::string& body, const FetchOptions& options = {});
@@ -94,7 +103,8 @@ int FetchOnceFromFirst(ScraperContext& ctx, const TextList& addresses, std::stri
                        const std::function<void(const std::string& address)>& onTry = nullptr);
 
 // The cookie items ("name=value;") of the Set-Cookie lines of the last answer, in header order;
-// a value without ";" gives none.
+// a value without ";" gives none. Read it only after a fetch that answered: the lines of a
+// failed request are not the page's.
 TextList CookieItems(const HttpClient& client);
 
 // The body step on a body that has come.
@@ -146,6 +156,12 @@ const std::string& LinePrefix(ScraperContext& ctx, const std::string& telecom, c
 // A group that holds a decimal number, as an int. Throws ConversionError naming the text when
 // it holds anything else.
 int GroupNumber(const std::string& text);
+
+// The most pictures (or pages) a chapter may claim; a page that claims more is not believed.
+inline constexpr int kMostPictures = 10000;
+// GroupNumber of a count a page gives: throws ChapterError when it is above kMostPictures, so
+// that chapter is given up and the others are still collected.
+int PictureCount(const std::string& text);
 
 // "正在分析图片连接[i/n]" in the status line.
 void ProgressText(ScraperContext& ctx, int i, int n);
@@ -203,8 +219,11 @@ std::string Crawl(ScraperContext& ctx, const CrawlPlan& plan);
 
 // The page walk: clears PageLinks, keep-alive on, then for every page i of the plan: messages,
 // the end test, the fetch, and `readPage` on its body, which adds the page's links and says what it
-// read; keep-alive off and the custom header lines cleared at the end. Returns false when
-// the end of the operation ended it.
+// read; keep-alive off and the custom header lines cleared at the end. Every page is read from
+// its own answer only: an empty answer is an empty page, never the page before (only a page
+// given up may be read from the last page that answered, when the plan says so). Returns false
+// when the end of the operation ended it; throws ChapterError when a page claims more than
+// kMostPictures pages.
 bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
               const std::function<PageRead(const std::string& body, int page)>& readPage);
 

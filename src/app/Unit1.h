@@ -88,6 +88,7 @@ public:
     bool isTicked(int index) const override;
     void tickChapter(int index) override;
     void showProgressPanel(bool shown) override;
+    void chapterFailed(const std::string& chapter, const std::string& reason) override;
     bool setClipboardText(const std::string& utf8) override;
     bool autoCheckAll() const override;
     bool renameOn() const override;

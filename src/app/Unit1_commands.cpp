@@ -121,6 +121,14 @@ void TMain::showProgressPanel(bool shown)
         FlatPanel1->raise();
 }
 
+void TMain::chapterFailed(const std::string& chapter, const std::string& reason)
+{
+    // The delivery's status that follows carries every chapter given up in its tool tip.
+    if (!m_statusTip.isEmpty())
+        m_statusTip += QLatin1Char('\n');
+    m_statusTip += gbkToQt(chapter) + QStringLiteral(": ") + QString::fromUtf8(reason);
+}
+
 bool TMain::setClipboardText(const std::string& utf8)
 {
     QClipboard* clipboard = QApplication::clipboard();

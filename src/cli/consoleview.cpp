@@ -70,6 +70,11 @@ std::string ConsoleView::loginPassword() const
     return *m_password;
 }
 
+void ConsoleView::chapterFailed(const std::string& chapter, const std::string& reason)
+{
+    PrintErr("inkreel-cli: chapter given up: " + chapter + ": " + reason);
+}
+
 void ConsoleView::selectFavorite(int index)
 {
     if (!isatty(STDERR_FILENO) || index < 0 || index >= static_cast<int>(m_favoriteTitles.size()))

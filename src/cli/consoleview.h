@@ -60,6 +60,7 @@ public:
     bool isTicked(int index) const override { return m_ticks.at(static_cast<size_t>(index)); }
     void tickChapter(int index) override { m_ticks.at(static_cast<size_t>(index)) = true; }
     void showProgressPanel(bool) override {}
+    void chapterFailed(const std::string& chapter, const std::string& reason) override;
     bool setClipboardText(const std::string&) override { return false; }
     bool autoCheckAll() const override { return m_settings.AutoCheckall; }
     bool renameOn() const override { return m_settings.renameset; }

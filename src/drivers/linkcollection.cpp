@@ -6,6 +6,7 @@
 #include "drivers/stop.h"
 #include "sites/sites.h"
 #include "text/gbk.h"
+#include "text/errors.h"
 #include "text/gbksearch.h"
 #include "text/safename.h"
 #include "text/trim.h"
@@ -44,8 +45,15 @@ void EndCollection(MainView& view)
 void CollectChapter(MainView& view, int j, const ChapterLinksSink& eachChapter)
 {
     SharedState& state = view.state();
-    if (ChapterScraperFn scraper = FindSite(state.SiteCode).chapter)
-        frame::RunScraper(view, scraper, state.ChapterUrls.at(static_cast<size_t>(j)));
+    if (ChapterScraperFn scraper = FindSite(state.SiteCode).chapter) {
+        try {
+            frame::RunScraper(view, scraper, state.ChapterUrls.at(static_cast<size_t>(j)));
+        } catch (const ChapterError& error) {
+            // Only this chapter is given up: it adds no link, and the walk goes on.
+            state.PageLinks.clear();
+            view.chapterFailed(Trim(view.chapterText(j)), error.what());
+        }
+    }
     // A link is one line of a list file: a line break decoded from a page must not add another.
     for (std::string& link : state.PageLinks)
         link = WithoutControlCharacters(link);
@@ -85,7 +93,7 @@ std::string RenamedLink(const std::string& link, const std::string& title, const
     std::string stem = SafeName(chapter);
     if (!titleInChapter && !FindSite(siteCode).titleIsCollection)
         stem = CutName(SafeName(trimmedTitle), kNameMax / 2) + "_" + stem;
-    const size_t endingRoom = std::min(ending.size() * 3 / 2, kNameMax / 2);
+    const size_t endingRoom = std::min(WrittenNameSize(ending), kNameMax / 2);
     return link + "?/" + CutName(stem, kNameMax - kSuffixRoom - endingRoom) + ending;
 }
 

@@ -22,6 +22,8 @@ using ChapterLinksSink = std::function<void(const std::string& chapter, const Te
 // Walks the ticked chapters from the last entry to the first, calls the site's chapter scraper
 // for each and gathers the links in AllLinks, oldest chapter first; `eachChapter`, when given,
 // sees every chapter's links as they come. Leaves the view busy: the delivery that called it
-// ends the busy state. An error inside a chapter scraper or the sink hides the progress panel,
-// ends the busy state and is rethrown for the error report.
+// ends the busy state. A chapter whose scraper raises ChapterError adds no link and is reported
+// to the view (chapterFailed); the other chapters are still collected. Any other error inside a
+// chapter scraper or the sink hides the progress panel, ends the busy state and is rethrown for
+// the error report.
 void CollectLinks(MainView& view, const ChapterLinksSink& eachChapter = nullptr);

@@ -36,6 +36,9 @@ public:
 
     // The progress panel with its gauge, shown while links are collected.
     virtual void showProgressPanel(bool shown) = 0;
+    // The link collection gave up one chapter (`chapter` trimmed, GBK) for `reason`; it goes on
+    // with the others.
+    virtual void chapterFailed(const std::string& chapter, const std::string& reason) = 0;
     // Puts UTF-8 text on the clipboard; false when it cannot.
     virtual bool setClipboardText(const std::string& utf8) = 0;
 

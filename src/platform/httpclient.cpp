@@ -430,6 +430,9 @@ struct HttpClient::Impl {
 
         t.impl = this;
         t.action = action;
+        // What is read of "the last response" belongs to this request: none until it answers.
+        status = -1;
+        headers.clear();
         t.crawl = LowSpeedWatch(lowSpeedBytesPerSecond, lowSpeedTime);
         t.lastByte = Clock::now();
         errorText[0] = '\0';

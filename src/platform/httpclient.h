@@ -16,8 +16,9 @@
 
 // Behaviour the scrapers rely on:
 // - a failed request throws HttpError (status of the response, or -1 when none came: no
-//   connection, read time-out, abort, a body broken off, refused as too large or too slow); a
-//   connection failure leaves lastStatus() unchanged;
+//   connection, read time-out, abort, a body broken off, refused as too large or too slow);
+// - the status and header lines of the last response are those of the request just made: one
+//   that got no response leaves status -1 and no header lines, never an earlier answer's;
 // - any status other than 2xx fails, and so does a redirect while following is off
 //   (its Location stays readable through responseHeader());
 // - the body of an error response is not delivered; an empty body leaves the caller's body
@@ -110,9 +111,10 @@ public:
     void postData(const std::string& url, const std::string& contentType, const std::string& data,
                   std::string& body);
 
-    // Status of the last response; -1 before any response.
+    // Status of the last request's response; -1 before any request and when it got none.
     int lastStatus() const;
-    // Raw header lines of the last response (status line first, no CR LF).
+    // Raw header lines of the last request's response (status line first, no CR LF); none when
+    // it got none.
     std::vector<std::string> responseHeaderLines() const;
     // Value of the first header of that name in the last response ("" when absent).
     std::string responseHeader(const std::string& name) const;

@@ -9,17 +9,27 @@
 #include "sites/unbuilt.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
+
+std::vector<SiteRow> GatherSites(const std::vector<const std::vector<SiteRow>*>& groups)
+{
+    std::vector<SiteRow> all;
+    for (const std::vector<SiteRow>* group : groups)
+        all.insert(all.end(), group->begin(), group->end());
+    std::stable_sort(all.begin(), all.end(), [](const SiteRow& a, const SiteRow& b) { return a.code < b.code; });
+    // A second row of a code (one left behind among the unbuilt sites) would shadow the other.
+    const auto twice = std::adjacent_find(all.begin(), all.end(),
+                                          [](const SiteRow& a, const SiteRow& b) { return a.code == b.code; });
+    if (twice != all.end())
+        throw std::logic_error("site " + std::to_string(twice->code) + " has more than one row");
+    return all;
+}
 
 const std::vector<SiteRow>& AllSites()
 {
-    static const std::vector<SiteRow> rows = [] {
-        std::vector<SiteRow> all;
-        for (const std::vector<SiteRow>* group :
-             {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &UnbuiltSites()})
-            all.insert(all.end(), group->begin(), group->end());
-        std::sort(all.begin(), all.end(), [](const SiteRow& a, const SiteRow& b) { return a.code < b.code; });
-        return all;
-    }();
+    static const std::vector<SiteRow> rows = GatherSites(
+        {&Group1Sites(), &Group2Sites(), &Group3Sites(), &Group4Sites(), &Group5Sites(), &UnbuiltSites()});
     return rows;
 }
 

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-// Every row, ordered by code.
+// The rows of the groups in one list ordered by code. Throws std::logic_error naming the code
+// when two rows share one: every code has exactly one row.
+std::vector<SiteRow> GatherSites(const std::vector<const std::vector<SiteRow>*>& groups);
+// Every row, ordered by code, one per code (GatherSites of every group).
 const std::vector<SiteRow>& AllSites();
 // The row of `code`; an empty row (no scrapers, plain facts) for a code no site has.
 const SiteRow& FindSite(int code);

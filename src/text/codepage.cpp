@@ -137,7 +137,7 @@ std::string Utf8ToGbkLenient(const std::string& utf8)
 
 std::string Utf8ToAnsi(const std::string& utf8)
 {
-    if (!IsUtf8Within(utf8, 3))
+    if (!IsUtf8Within(utf8, 4))
         return "";
     return Utf8ToGbkLenient(utf8);
 }

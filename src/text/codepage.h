@@ -7,8 +7,9 @@
 // CP936/GBK converter at all.
 namespace codepage {
 
-// Strict UTF-8 to GBK: accepts sequences of one to three bytes only; any other input
-// (a 4-byte sequence, a bad or truncated sequence) gives "". Characters GBK lacks become "?".
+// Strict UTF-8 to GBK: well-formed UTF-8 only (four-byte sequences included); any other input
+// (a bad or truncated sequence, an overlong form, a surrogate) gives "". Characters GBK lacks,
+// those beyond U+FFFF among them, become "?".
 std::string Utf8ToAnsi(const std::string& utf8);
 
 // The decoding step pages go through: the body becomes Utf8ToAnsi(body) unless that is empty.

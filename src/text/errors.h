@@ -24,6 +24,12 @@ struct FileError : InkreelError {
     using InkreelError::InkreelError;
 };
 
+// A chapter whose pages claim what cannot be (millions of pictures): that chapter is given up,
+// the others are still collected.
+struct ChapterError : InkreelError {
+    using InkreelError::InkreelError;
+};
+
 // A failed HTTP request. status is the response status, or -1 when no response came
 // (connection failure, time-out, abort).
 struct HttpError : InkreelError {

@@ -2,10 +2,12 @@
 #include "text/safename.h"
 
 #include "text/asciicase.h"
+#include "text/codepage.h"
 #include "text/gbksearch.h"
 #include "text/trim.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -40,21 +42,29 @@ std::string SafeComponent(std::string_view text, size_t reserve)
     return CutName(name, kNameMax - std::min(reserve, kNameMax - 1));
 }
 
+size_t WrittenNameSize(std::string_view text)
+{
+    return codepage::GbkToUtf8(std::string(text)).size();
+}
+
 std::string CutName(std::string_view text, size_t limit)
 {
-    size_t utf8Size = 0;
-    size_t i = 0;
-    while (i < text.size()) {
-        const size_t width = GbkCharWidth(text, i);
-        // A two-byte GBK character is at most three bytes of UTF-8; a stray high byte becomes a
-        // three-byte replacement character.
-        const size_t size = (width == 2 || static_cast<unsigned char>(text[i]) >= 0x80) ? 3 : 1;
-        if (utf8Size + size > limit)
-            break;
-        utf8Size += size;
-        i += width;
+    if (WrittenNameSize(text) <= limit)
+        return std::string(text);
+    // A character's written size depends on the converter (a pair it cannot map becomes two
+    // replacement characters), so starts of the text are measured whole, by halving.
+    std::vector<size_t> ends;
+    for (size_t i = 0; i < text.size(); i += GbkCharWidth(text, i))
+        ends.push_back(i + GbkCharWidth(text, i));
+    size_t taken = 0, most = ends.size();
+    while (taken < most) {
+        const size_t middle = (taken + most + 1) / 2;
+        if (WrittenNameSize(text.substr(0, ends[middle - 1])) <= limit)
+            taken = middle;
+        else
+            most = middle - 1;
     }
-    return std::string(text.substr(0, i));
+    return std::string(text.substr(0, taken == 0 ? 0 : ends[taken - 1]));
 }
 
 std::string WithoutControlCharacters(std::string_view text)

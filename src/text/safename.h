@@ -13,10 +13,13 @@ inline constexpr size_t kNameMax = 255;
 // its own by "_"; the second byte of a Chinese character is left alone.
 std::string SafeName(std::string_view text);
 // A name that stays inside its folder: SafeName, trimmed, with "", "." and ".." made visible
-// names, and cut so that it plus `reserve` bytes of suffix fit kNameMax.
+// names, and cut so that its name on disk plus `reserve` bytes of suffix fit kNameMax.
 std::string SafeComponent(std::string_view text, size_t reserve = 0);
-// The longest start of a GBK text, cut between characters, whose UTF-8 form has at most `limit`
-// bytes (counting a two-byte character as the three bytes of its longest UTF-8 form).
+// The longest start of a GBK text, cut between characters, whose name on disk (its UTF-8 form,
+// WrittenNameSize) has at most `limit` bytes.
 std::string CutName(std::string_view text, size_t limit);
+// The bytes a GBK name takes on disk: its UTF-8 form, where a byte the converter cannot map
+// becomes a three-byte replacement character.
+size_t WrittenNameSize(std::string_view text);
 // The text without control characters (bytes below 32 and 127), which never belong in a link.
 std::string WithoutControlCharacters(std::string_view text);

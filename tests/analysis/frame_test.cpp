@@ -113,6 +113,39 @@ TEST_F(FrameTest, WalkPlansStepShowAndBound)
     }
 }
 
+// An empty answer is an empty page: it never passes for the page before it.
+TEST_F(FrameTest, EmptyWalkPageAddsNothing)
+{
+    frame::WalkPlan plan = Walk(3, 3);
+    plan.address = [](int i) { return Faults + "/walk/" + std::to_string(i) + "?of=3&empty=2"; };
+    std::vector<int> read;
+    ASSERT_TRUE(frame::PageWalk(ctx, plan, [&](const std::string& body, int i) {
+        const frame::PageRead page = ReadWalkPage(ctx, body);
+        if (page.read)
+            read.push_back(i);
+        return page;
+    }));
+    EXPECT_EQ(ctx.shared.PageLinks, (TextList{Faults + "/pic/1.jpg", Faults + "/pic/3.jpg"}));
+    EXPECT_EQ(read, (std::vector<int>{1, 3}));
+}
+
+// A page that claims more pictures than a chapter may hold gives the chapter up.
+TEST_F(FrameTest, CountsAboveTheMostPicturesGiveTheChapterUp)
+{
+    EXPECT_EQ(frame::PictureCount(" 10000 "), 10000);
+    EXPECT_THROW(frame::PictureCount("100000000"), ChapterError);
+    EXPECT_THROW(frame::PictureCount("many"), ConversionError);
+
+    int pages = 0;
+    EXPECT_THROW(frame::PageWalk(ctx, Walk(5, 5), [&](const std::string& body, int) {
+        ++pages;
+        frame::PageRead page = ReadWalkPage(ctx, body);
+        page.count = 100000000;
+        return page;
+    }), ChapterError);
+    EXPECT_EQ(pages, 1);
+}
+
 // What a walk does with a page it could not read or had to give up.
 TEST_F(FrameTest, WalkPagesReadAgainOrFromThePageBefore)
 {
@@ -170,7 +203,36 @@ TEST_F(FrameTest, StandardFetchRetriesUntilSuccessAndStopsOnCancel)
     });
     EXPECT_FALSE(frame::FetchRetrying(ctx, Faults + "/status/500", body, {.connection = frame::Connection::Kept}));
     closer.join();
-    EXPECT_GT(sampleWeb().requests("faults.inkreel.test"), 5) << "form (b) retries at once";
+}
+
+// A page that fails at once is asked again after 100 ms, then 200, 400 ... (at most 5 s); the
+// pause keeps the window alive, and the stop command ends it.
+TEST_F(FrameTest, RetriesPauseLongerEachTimeAndTheStopEndsThePause)
+{
+    using Clock = std::chrono::steady_clock;
+    for (const frame::Connection connection : {frame::Connection::Fresh, frame::Connection::Kept}) {
+        PlainContext fresh;
+        fresh.useSampleWeb();
+        std::vector<Clock::time_point> attempts;
+        int pumpsAfterStop = 0;
+        fresh.onProcessMessages = [&] {
+            if (fresh.shared.StopRequested)
+                ++pumpsAfterStop;
+            else if (attempts.size() == 5)
+                fresh.shared.StopRequested = true; // pressed during the fifth pause
+        };
+        std::string body, url = Faults + "/notfound";
+        const frame::FetchOptions options{.connection = connection,
+                                          .beforeAttempt = [&] { attempts.push_back(Clock::now()); }};
+        EXPECT_EQ(frame::FetchRetrying(fresh, url, body, options), frame::Fetched::Cancelled);
+        ASSERT_EQ(attempts.size(), 5u);
+        for (size_t k = 1; k < attempts.size(); ++k) {
+            const auto pause = std::chrono::duration_cast<std::chrono::milliseconds>(attempts[k] - attempts[k - 1]);
+            EXPECT_GE(pause.count(), 100 << (k - 1)) << "before attempt " << k + 1;
+        }
+        EXPECT_LE(pumpsAfterStop, 1) << "the stop ends the pause";
+    }
+    EXPECT_EQ(frame::kLongestRetryPause, std::chrono::milliseconds(5000));
 }
 
 // Form (b) against a host that refuses at once still lets the window close it.

@@ -44,6 +44,17 @@ TEST_F(ScanDriverTest, BadAddressesKeepThePreviousAnalysis)
     EXPECT_EQ(view.url, "http://www.unknown.test/comic/1/");
 }
 
+// The failed fetch of this analysis is judged, not the answer of the one before it.
+TEST_F(ScanDriverTest, ConnectionFailureAfterASuccessIsANetworkError)
+{
+    view.url = "http://www.manhua3.test/comic/hero/";
+    ASSERT_TRUE(RunAnalysis(view));
+    sampleWeb().set("down.www.manhua3.test", "1");
+    EXPECT_FALSE(RunAnalysis(view));
+    EXPECT_EQ(view.statusText, Gbk("网络连接出错"));
+    EXPECT_EQ(view.state().LastUrl, "");
+}
+
 TEST_F(ScanDriverTest, SiteWithoutScraperIsJudgedByTheLastStatus)
 {
     view.url = "HTTP://comic.kandian1.test/caricature/4411/";

@@ -3,6 +3,7 @@
 #include "fuzzing.h"
 #include "text/errors.h"
 #include "text/asciicase.h"
+#include "text/codepage.h"
 #include "text/gbksearch.h"
 #include "text/replace.h"
 #include "text/safename.h"
@@ -126,8 +127,18 @@ void CheckNames(const std::string& text)
         Fail("SafeComponent gave a name that is no file name");
     if (GbkFindFirstOf(component, std::string("/\0", 2)) != kGbkNotFound)
         Fail("SafeComponent left a separator or a NUL");
-    if (component.size() > 255 - 30)
+    // Measured as the name is written to disk: its UTF-8 form.
+    if (codepage::GbkToUtf8(component).size() > 255 - 30)
         Fail("SafeComponent gave a name too long for its room");
+    if (codepage::GbkToUtf8(SafeComponent(text)).size() > 255)
+        Fail("SafeComponent gave a name longer than 255 bytes");
+    for (const size_t limit : {size_t{0}, size_t{7}, size_t{255}}) {
+        const std::string cut = CutName(text, limit);
+        if (codepage::GbkToUtf8(cut).size() > limit)
+            Fail("CutName gave a name longer than its limit");
+        if (text.compare(0, cut.size(), cut) != 0 || !OnBoundary(text, cut.size()))
+            Fail("CutName did not cut a start of the text between characters");
+    }
     for (char c : WithoutControlCharacters(text)) {
         if (static_cast<unsigned char>(c) < 32 || c == 127)
             Fail("WithoutControlCharacters left a control character");

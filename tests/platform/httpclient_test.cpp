@@ -195,7 +195,9 @@ TEST(HttpClient, BodyRules)
     }
 }
 
-TEST(HttpClient, ConnectionFailureLeavesTheLastResponse)
+// What is read of the last response belongs to the request just made: one that got no answer
+// leaves none, never an earlier answer's status or header lines.
+TEST(HttpClient, ConnectionFailureLeavesNoResponse)
 {
     int closedPort;
     {
@@ -214,12 +216,14 @@ TEST(HttpClient, ConnectionFailureLeavesTheLastResponse)
     HttpClient used;
     std::string body;
     EXPECT_TRUE(failureOf([&] { used.get(server.url("/"), body); }));
-    auto lines = used.responseHeaderLines();
+    EXPECT_EQ(used.lastStatus(), 404);
+    EXPECT_FALSE(used.responseHeaderLines().empty());
     failure = failureOf([&] { used.get(refused, body); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->status, -1);
-    EXPECT_EQ(used.lastStatus(), 404);
-    EXPECT_EQ(used.responseHeaderLines(), lines);
+    EXPECT_EQ(used.lastStatus(), -1);
+    EXPECT_TRUE(used.responseHeaderLines().empty());
+    EXPECT_EQ(used.responseHeader("Content-Length"), "");
 }
 
 TEST(HttpClient, ReadTimeoutCountsFromTheLastByte)

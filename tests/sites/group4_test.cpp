@@ -143,6 +143,29 @@ TEST_F(Group4Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
     }
 }
 
+// A chapter whose page claims more pictures than a chapter may hold is given up and reported;
+// the other chapters are still collected.
+TEST_F(Group4Test, Site17ChapterClaimingTooManyPicturesIsGivenUpAlone)
+{
+    sampleWeb().set("site17.claim", "3:10001");
+    const TempFolder data;
+    PlainMainView view(data.path().string());
+    view.ctx.useSampleWeb();
+    view.rename = false;
+    view.url = "http://www.comic17a.test/type/1871.html";
+    ASSERT_TRUE(RunAnalysis(view));
+    for (const int entry : {6, 7, 8}) // chapters 4, 3 and 2
+        view.tickChapter(entry);
+    CollectLinks(view);
+    const std::string a17 = "http://www.comic17a.test/";
+    EXPECT_EQ(view.state().AllLinks,
+              Joined(Site17Pictures(a17 + "pic/1871/2/", 3),
+                     Links(1, 5, [&](int i) { return a17 + "pic/1871/4/x" + Padded(i - 1, 3) + Padded(i, 3) + ".jpg"; })));
+    ASSERT_EQ(view.failedChapters.size(), 1u);
+    EXPECT_EQ(view.failedChapters[0].rfind(Gbk("第3回: the page claims 10001 pictures"), 0), 0u) << view.failedChapters[0];
+    EXPECT_FALSE(view.ctx.client.http11()) << "the scraper's settings are restored";
+}
+
 TEST_F(Group4Test, ExampleAddressesAreSampleComics)
 {
     EXPECT_EQ(AnalyseExamples(15, 17), 3);

@@ -61,7 +61,7 @@ TEST_F(Group5Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         TextList links;        // AllLinks, oldest ticked chapter first
         std::string cookie;    // PictureCookie after the collection
     };
-    const std::string pic18 = "http://pic.comic18.test/", go19 = "http://www.comic19.test/go/pics/331/";
+    const std::string pic18 = "http://pic.comic18.test/", go19 = "http://www.comic19.test/go/pics/logo/331/";
     const Row rows[] = {
         // Chapter addresses ending in "-".
         {"http://www.comic18.test/comiclist/612/", "远山剑客", "连载中", "2024-04-12",

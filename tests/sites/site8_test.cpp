@@ -93,6 +93,18 @@ TEST_F(Site8Test, CookieJarGrowsByNewCookiesWithTheirSemicolon)
     }
 }
 
+// A request that fails gives no cookie: neither the cookies of the answer before it, nor those of
+// its own error page.
+TEST_F(Site8Test, AFailedRequestGivesNoCookies)
+{
+    const std::string faults = "http://faults.inkreel.test";
+    std::string page;
+    ASSERT_TRUE(frame::FetchOnce(ctx, faults + "/cookie?earlier=1", page));
+    sampleWeb().set("down.relay.inkreel-home.test", "1");
+    EXPECT_EQ(GatherCookies(ctx, "http://relay.inkreel-home.test/site8?c=1", "", "sid=s8;"), "sid=s8;");
+    EXPECT_EQ(GatherCookies(ctx, faults + "/status/500?error=1", "", "sid=s8;"), "sid=s8;");
+}
+
 TEST_F(Site8Test, CrawlReadsEveryPageAndScriptOnceAndNothingElse)
 {
     ctx.shared.Site8Referer = "http://www.comic8.test/html/4501/volume1.htm?p=2";

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 TEST(SiteTable, EveryExampleIsRecognisedAsExactlyItsOwnCode)
 {
@@ -19,6 +21,29 @@ TEST(SiteTable, EveryExampleIsRecognisedAsExactlyItsOwnCode)
     EXPECT_EQ(seen.size(), 36u) << "one example per site code";
     EXPECT_EQ(SiteTable().size(), 48u);
     EXPECT_EQ(SiteAliases().size(), 10u);
+}
+
+// A row left among the unbuilt sites when its group is built would shadow the built one.
+TEST(SiteTable, OneRowPerCodeInCodeOrder)
+{
+    const std::vector<SiteRow>& rows = AllSites();
+    ASSERT_EQ(rows.size(), 36u);
+    for (size_t k = 0; k < rows.size(); ++k)
+        EXPECT_EQ(rows[k].code, static_cast<int>(k));
+
+    const std::vector<SiteRow> built{{.code = 22, .example = "built"}, {.code = 3}};
+    const std::vector<SiteRow> unbuilt{{.code = 2}, {.code = 22, .example = "left behind"}};
+    try {
+        GatherSites({&built, &unbuilt});
+        ADD_FAILURE() << "two rows of site 22 were taken";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "site 22 has more than one row");
+    }
+    const std::vector<SiteRow> others{{.code = 2}};
+    const std::vector<SiteRow> gathered = GatherSites({&built, &others});
+    ASSERT_EQ(gathered.size(), 3u);
+    EXPECT_EQ(gathered[0].code, 2);
+    EXPECT_EQ(gathered[2].example, "built");
 }
 
 TEST(SiteTable, TypedAddressToNormalisedAddressAndCode)

@@ -30,6 +30,7 @@ struct PlainMainView : MainView {
     StatusColour statusColour = StatusColour::Working;
     bool busy = false, failTimer = false, expanded = false, mainTab = true, progressPanel = false;
     std::vector<std::string> lst;
+    std::vector<std::string> failedChapters; // "chapter: reason" of each chapter given up
     std::vector<bool> ticks;
     std::string clipboard;
     bool clipboardWorks = true;
@@ -68,6 +69,10 @@ struct PlainMainView : MainView {
     bool isTicked(int index) const override { return ticks.at(static_cast<size_t>(index)); }
     void tickChapter(int index) override { ticks.at(static_cast<size_t>(index)) = true; }
     void showProgressPanel(bool shown) override { progressPanel = shown; }
+    void chapterFailed(const std::string& chapter, const std::string& reason) override
+    {
+        failedChapters.push_back(chapter + ": " + reason);
+    }
     bool setClipboardText(const std::string& utf8) override
     {
         if (clipboardWorks)

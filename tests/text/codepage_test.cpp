@@ -11,7 +11,7 @@ namespace {
 const std::string kGbkTitle = "\xC2\xFE\xBB\xAD\xB5\xDA\xD2\xBB\xBB\xB0";   // "漫画第一话" in GBK
 const std::string kUtf8Title = "\xE6\xBC\xAB\xE7\x94\xBB\xE7\xAC\xAC\xE4\xB8\x80\xE8\xAF\x9D"; // the same in UTF-8
 
-TEST(CodePage, Utf8ToAnsiAcceptsOnlyShortWellFormedSequences)
+TEST(CodePage, Utf8ToAnsiAcceptsOnlyWellFormedSequences)
 {
     struct Row {
         const char* what;
@@ -23,7 +23,10 @@ TEST(CodePage, Utf8ToAnsiAcceptsOnlyShortWellFormedSequences)
         {"chinese", "<b>" + kUtf8Title + "</b>", "<b>" + kGbkTitle + "</b>"},
         {"euro sign", "\xE2\x82\xAC", "\x80"},
         {"GBK lacks it", "a\xE2\x98\x83" "b", "a?b"},               // U+2603
-        {"4-byte sequence", "a\xF0\x9F\x98\x80" "b", ""},
+        {"4-byte sequence GBK lacks", "a\xF0\x9F\x98\x80" "b" + kUtf8Title, "a?b" + kGbkTitle}, // U+1F600
+        {"last 4-byte character", "a\xF4\x8F\xBF\xBF", "a?"},                                // U+10FFFF
+        {"beyond U+10FFFF", "a\xF4\x90\x80\x80", ""},
+        {"truncated 4-byte sequence", "a\xF0\x9F\x98", ""},
         {"truncated last sequence", "a" + kUtf8Title.substr(0, 14), ""},
         {"stray trail byte", "a\x80" "b", ""},
         {"overlong form", "\xC0\xAF", ""},

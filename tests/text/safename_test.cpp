@@ -35,6 +35,26 @@ TEST(SafeComponent, StaysInsideItsFolder)
     EXPECT_GT(cut.size(), 100u);
 }
 
+// Byte pairs the converter cannot map are written as replacement characters, up to six bytes a
+// pair: the cut goes by the name as it is written, so it still fits its room.
+TEST(SafeComponent, FitsByTheNameAsWritten)
+{
+    const char* const pairs[] = {"\xAA\xA1", "\xF8\xA1", "\xFE\xFE", "\xA1\x40", "\xFF", "\xD7\xFA\xA1"};
+    for (const char* pair : pairs) {
+        std::string title;
+        while (title.size() < 300)
+            title += pair;
+        const std::string name = SafeComponent(title, 5);
+        EXPECT_LE(WrittenNameSize(name) + 5, 255u) << pair;
+        EXPECT_EQ(codepage::GbkToUtf8(name).size(), WrittenNameSize(name));
+        EXPECT_GT(WrittenNameSize(name) + 5 + 6, 255u) << pair << ": cut no shorter than it must be";
+        EXPECT_EQ(title.compare(0, name.size(), name), 0) << pair;
+        EXPECT_LE(WrittenNameSize(CutName(title, 100)), 100u) << pair;
+    }
+    EXPECT_EQ(CutName(Gbk("東京"), 5), Gbk("東")) << "three bytes each, never half a character";
+    EXPECT_EQ(CutName("ab", 0), "");
+}
+
 TEST(WithoutControlCharacters, DropsLineBreaksButNoPartOfACharacter)
 {
     EXPECT_EQ(WithoutControlCharacters("http://h/a.jpg\r\nhttp://x/b.jpg\t\x7F"), "http://h/a.jpghttp://x/b.jpg");

@@ -103,10 +103,12 @@ std::string GatherCookies(ScraperContext& ctx, const std::string& address, const
     if (!jar.empty())
         client.setCustomHeaders({"Cookie: " + jar});
     std::string answer;
-    FetchOnce(ctx, address, answer);
+    const bool answered = FetchOnce(ctx, address, answer);
     if (client.connected())
         client.disconnect();
-    for (const std::string& cookie : CookieItems(client)) {
+    // A failed request hands out no cookies, whatever its error page sets.
+    const TextList cookies = answered ? CookieItems(client) : TextList{};
+    for (const std::string& cookie : cookies) {
         if (!GbkContains(jar, cookie))
             jar += cookie;
     }

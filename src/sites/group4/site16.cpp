@@ -99,7 +99,7 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     if (!FetchRetrying(ctx, std::string(hosts::Relay16) + "?" + chapterAddress + "index.js", answer))
         return;
     if (MatchOnce(ctx, "site16.parameters", answer)) {
-        n.count = GroupNumber(matcher.match(1));
+        n.count = PictureCount(matcher.match(1));
         n.base = Trim(matcher.match(2));
         n.width = GroupNumber(matcher.match(3));
         if (matcher.subExprMatchCount() >= 5)

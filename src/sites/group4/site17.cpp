@@ -111,10 +111,10 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     const bool answered = FetchRetrying(ctx, ChapterPage(chapterAddress, 5), page);
     // The pictures want the fifth page's cookies, repeats and all.
     state.PictureCookie.clear();
-    for (const std::string& item : CookieItems(ctx.pageClient()))
-        state.PictureCookie += item;
     if (!answered)
         return;
+    for (const std::string& item : CookieItems(ctx.pageClient()))
+        state.PictureCookie += item;
 
     std::string base, fifthName;
     int count = 1;
@@ -124,7 +124,7 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
         fifthName = matcher.match(2);
         const size_t dot = GbkFindLast(fifthName, ".");
         const std::string extension = dot == kGbkNotFound ? "" : fifthName.substr(dot);
-        count = GroupNumber(matcher.match(3));
+        count = PictureCount(matcher.match(3));
         for (int i = 1; i <= count; ++i) {
             state.PageLinks.push_back(base + PairNumber(i) + extension);
         }

@@ -47,7 +47,9 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
             if (GbkContains(link, "advertisement"))
                 return;
             if (!GbkContains(found, "ttp://")) {
-                ReplaceFirst(link, "go/", "");
+                // Only a leading "go/" repeats the folder; one inside a name ("logo/") stays.
+                if (link.starts_with("go/"))
+                    link.erase(0, 3);
                 link = kGo + link;
             }
             ctx.state().PageLinks.push_back(link);

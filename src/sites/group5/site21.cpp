@@ -64,12 +64,18 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     plan.fetch.giveUpStatus = 404;
     plan.progress = WalkPlan::Progress::None;
     plan.gauge = true;
-    if (!PageWalk(ctx, plan, [&](const std::string& body, int) { return ReadGalleryPage(ctx, body); }))
+    // The pictures want the cookies of the last page that answered; a missing page sets none.
+    TextList cookies;
+    const bool walked = PageWalk(ctx, plan, [&](const std::string& body, int) {
+        cookies = CookieItems(client);
+        return ReadGalleryPage(ctx, body);
+    });
+    if (!walked)
         return;
 
     std::string& cookie = ctx.state().PictureCookie;
     cookie.clear();
-    for (const std::string& item : CookieItems(client))
+    for (const std::string& item : cookies)
         cookie += item;
     client.setReferer("");
 }

@@ -41,7 +41,9 @@ def not_found(req):
 
 @site.route(r"/status/(\d+)")
 def status(req, code):
-    return Response(int(code), f"<html><body>status {code}</body></html>")
+    """That status; one Set-Cookie line per query parameter."""
+    headers = [("Set-Cookie", f"{name}={value}; path=/") for name, value in req.query.items()]
+    return Response(int(code), f"<html><body>status {code}</body></html>", headers=headers)
 
 
 @site.route(r"/empty")
@@ -116,10 +118,13 @@ def utf8(req):
 
 @site.route(r"/walk/(\d+)")
 def walk(req, page):
-    """Page i of a chapter of `of` pages (default 5), with a picture and a link to the next."""
+    """Page i of a chapter of `of` pages (default 5), with a picture and a link to the next;
+    page `empty` answers 200 with an empty body."""
     page, count = int(page), req.number("of", 5)
     if not 1 <= page <= count:
         return Response(404, "<html><body>no such page</body></html>")
+    if page == req.number("empty", 0):
+        return Response(body=b"")
     following = f'<a href="{BASE}/walk/{page + 1}?of={count}">next</a>' if page < count else ""
     return Response(body=f'<html><body><p>page {page} of {count}</p>'
                          f'<img src="{BASE}/pic/{page}.jpg">{following}</body></html>')

@@ -14,9 +14,10 @@ Pictures are named by pairs of numbers (000001.jpg, 001002.jpg ...), except in c
 names differ from what the script computes: comic 1871's chapter 1 has two pictures "s<n>.jpg"
 (too few to compute), chapter 4 names them "x<pair>.jpg" (the fifth does not match) and
 chapter 5 has no script (nothing to compute): their pictures are found page by page.
+State site17.claim=<k>:<total>: chapter k's script claims `total` pictures.
 """
 
-from sites import Response, Site
+from sites import Response, Site, lock, state
 from sites.group1data import HOSTS, Comic, picture
 
 DOMAIN_A = HOSTS["Site17Host1"].removeprefix("www.")
@@ -71,9 +72,12 @@ def chapter_page(req, comic_id, k, n):
     count = comic.pages(k)
     shown = min(n, count)
     path = f"/pic/{comic.key}/{k}/"
+    with lock:
+        claimed_chapter, _, claimed = state.get("site17.claim", "").partition(":")
+    total = claimed if claimed_chapter == str(k) else count
     script = "" if comic.key == "1871" and k == 5 else (
         f'<script>var picpath = "{path}"; var picname = "{picture_name(comic, k, min(5, count))}"; '
-        f"var total = {count};</script>\n")
+        f"var total = {total};</script>\n")
     page = (f"<html><head><title>{comic.title}</title>{script}</head><body>\n"
             f'<img id="curpic" src="{path}{picture_name(comic, k, shown)}">\n<p>第{shown}页 共{count}页</p>'
             "</body></html>")

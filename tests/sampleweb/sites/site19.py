@@ -3,8 +3,9 @@
 /go/list_<id>.html          index: title, state and date, then the chapters newest first
 comic 331                   chapters linked relatively by their first page: "331-<kk>_1.html"
                             (chapter 4: "331-04_1.htm"); pages /go/331-<kk>_<n>.htm link their
-                            pictures relatively, as "pics/..." or "go/pics/..." in turn. Chapter 5
-                            has 7 pages, the last an advertisement.
+                            pictures relatively, as "pics/logo/..." or "go/pics/logo/..." in turn
+                            (a "go/" inside a folder name). Chapter 5 has 7 pages, the last an
+                            advertisement. The index holds a character beyond U+FFFF.
 comic 332                   traditional names; chapters linked absolutely without page number
                             ("http://www.comic19.test/go/332/<k>"), pages /go/332/<k>_<n>.htm with
                             absolute picture links on pic.comic19.test
@@ -42,7 +43,7 @@ def picture_link(comic, k, n):
         return f"http://{PICTURES}/332/{k}/{n:02d}.jpg"
     if (comic.key, k) == ADVERTISED and n == comic.pages(k):
         return "pics/advertisement/summer.jpg"
-    return f"{'go/' if n % 2 == 0 else ''}pics/331/{k:02d}/{n:02d}.jpg"
+    return f"{'go/' if n % 2 == 0 else ''}pics/logo/331/{k:02d}/{n:02d}.jpg"
 
 
 @site.route(r"/go/list_(\d+)\.html")
@@ -54,6 +55,7 @@ def index(req, comic_id):
     entries = "".join(f'<li><a class="chapter" href="{first_page_link(comic, k)}" title="{name}">{name}</a></li>\n'
                       for k, name in reversed(names))
     page = ('<html><head><meta charset="utf-8"><title>comic19</title></head><body>\n'
+            "<!-- \U0001F4DA -->\n"
             f'<h1 class="bookname">{comic.title}</h1>\n'
             f"<p><span>状态：{comic.state}</span> <span>更新：{comic.date}</span></p>\n"
             f"<ul>\n{entries}</ul></body></html>")
@@ -76,7 +78,7 @@ def chapter_page(req, key_a, k_a, key_b, k_b, n):
     return Response(body=page, charset="utf-8")
 
 
-@site.route(r"/go/pics/(331/\d+/\d+|advertisement/\w+)\.jpg")
+@site.route(r"/go/pics/(logo/331/\d+/\d+|advertisement/\w+)\.jpg")
 def relative_picture(req, path):
     return picture(f"{req.host}{req.path}")
 

@@ -4,6 +4,7 @@
 // prints the seconds of each run and, for "both", the parallel/sequential ratio of each pair.
 #include "favorites/parallelcheck.h"
 #include "favorites/visit.h"
+#include "platform/inifile.h"
 #include "support/plainmainview.h"
 #include "support/sampleweb.h"
 #include "support/tempfolder.h"
@@ -26,16 +27,23 @@ struct NoList : FavoritesView {
     void setCheckProgress(int) override {}
 };
 
-// The bookmark file: comic i on host i % 10, its newest chapter seen, so nothing is news.
+// The bookmark file, written at once: comic i on host i % 10, its newest chapter seen, so nothing is
+// news.
 void Bookmark(const TempFolder& data)
 {
-    BookmarkStore store(data.path().string());
+    std::vector<IniEntry> entries;
     for (int i = 0; i < kFavorites; ++i) {
         const std::string address =
             "http://bench" + std::to_string(i % kHosts + 1) + ".comic6.test/comic/" + std::to_string(1000 + i) + "/";
-        store.AddBookmark(address, AnalysisView{"Bench " + std::to_string(1000 + i), Gbk("连载中"), "2024-02-02", "Chapter 5", 6, true},
-                          "2000-01-01");
+        for (const auto& [key, value] : {std::pair<const char*, std::string>{"title", "Bench " + std::to_string(1000 + i)},
+                                         {"state", Gbk("连载中")},
+                                         {"update", "2024-02-02"},
+                                         {"lasttime", "2000-01-01"},
+                                         {"lastname", "Chapter 5"},
+                                         {"isupdate", "0"}})
+            entries.push_back({address, key, value});
     }
+    IniFile(BookmarkStore(data.path().string()).path()).writeStrings(entries);
 }
 
 double Run(bool parallel)

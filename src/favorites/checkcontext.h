@@ -47,7 +47,14 @@ public:
     std::string urlText() const override { return m_url; }
     std::string infoText() const override { return m_info; }
     std::string updateText() const override { return m_update; }
-    void setStatus(const std::string&, StatusColour) override {}
+    void setStatus(const std::string& text, StatusColour colour) override
+    {
+        m_status = text;
+        m_colour = colour;
+    }
+    // The status the last analysis ended with.
+    std::string statusText() const { return m_status; }
+    StatusColour statusColour() const { return m_colour; }
     void setBusy(bool) override {}
     bool mainTabSelected() const override { return false; }
     void analysisBegins() override {}
@@ -83,6 +90,7 @@ private:
     HttpClient m_client;
     bool m_telecom, m_rename;
     std::string m_saveFolder, m_user, m_password;
-    std::string m_url, m_title, m_info, m_update;
+    std::string m_url, m_title, m_info, m_update, m_status;
+    StatusColour m_colour = StatusColour::Working;
     TextList m_chapters;
 };

@@ -26,6 +26,8 @@ struct Outcome {
     TextList names;           // ChapterNames after the last analysis
     std::string url, lastUrl; // the address box and LastUrl after it
     AnalysisView shown;       // firstChapter "" when no chapter is shown
+    std::string status;       // the status line after it
+    StatusColour colour = StatusColour::Working;
     std::exception_ptr error;
 };
 
@@ -45,6 +47,8 @@ Outcome Analyse(CheckContext& ctx)
     outcome.lastUrl = state.LastUrl;
     outcome.shown = {ctx.title(), ctx.infoText(), ctx.updateText(),
                      ctx.chapterCount() > 0 ? ctx.chapterText(0) : std::string(), state.SiteCode, false};
+    outcome.status = ctx.statusText();
+    outcome.colour = ctx.statusColour();
     outcome.done = true;
     return outcome;
 }
@@ -195,6 +199,7 @@ bool CheckFavoritesInParallel(MainView& view, FavoritesView& favorites, Bookmark
         if (outcome->error)
             std::rethrow_exception(outcome->error);
         view.setUrlText(outcome->url);
+        view.setStatus(outcome->status, outcome->colour);
         AnalysisView shown = outcome->shown;
         shown.mainTabShowing = view.mainTabSelected();
         if (outcome->listedLast) {

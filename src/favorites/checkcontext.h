@@ -66,6 +66,7 @@ public:
     bool isTicked(int) const override { return false; }
     void tickChapter(int) override {}
     void showProgressPanel(bool) override {}
+    void chapterFailed(const std::string&, const std::string&) override {}
     bool setClipboardText(const std::string&) override { return false; }
     bool autoCheckAll() const override { return false; }
     bool renameOn() const override { return m_rename; }

@@ -176,7 +176,8 @@ TEST_F(CliFollowTest, TheLoginOptionsReachSite4sLogin)
     const std::string secret = home() + "/secret";
     std::ofstream(secret) << "secret01\n";
     const std::string cookie = "bhfmju=Name=reader01&Pw=" + Md5Hex("secret01");
-    ASSERT_EQ(cli({"links", site4, "--chapters", "1"}).status, 0);
+    // Without a login the chapter gives no picture.
+    EXPECT_EQ(cli({"links", site4, "--chapters", "1"}).status, 1);
     EXPECT_EQ(sampleWeb().log().find("bhfmju="), std::string::npos) << "no login in the settings";
 
     sampleWeb().reset();

@@ -4,7 +4,9 @@
 #include "drivers/scandriver.h"
 #include "controlfactory.h"
 #include "favorites/favoritelist.h"
+#include "favorites/parallelcheck.h"
 #include "favorites/visit.h"
+#include "platform/notifier.h"
 #include "gbktext.h"
 #include "text/gbk.h"
 
@@ -69,6 +71,10 @@ public:
         }
     }
     void setCheckProgress(int percent) override { m_gauge->setValue(percent); }
+    void newChaptersFound(const std::string& title, int count) override
+    {
+        notifier::Notify("Inkreel", INKREEL_APP_ID, gbkToQt(NewChaptersNotice(title, count)).toStdString());
+    }
 
 private:
     QTreeWidget* m_list;
@@ -201,8 +207,7 @@ void TMain::FlatSpeedBtn4Click()
     showProgressPanel(true);
     fltg->setValue(0);
     CheckProgress progress(fav_lv, fltg);
-    const bool finished = CheckFavoritesForUpdates(*this, progress, m_bookmarks, items,
-                                                   [this] { AnalyseComic(*this, m_bookmarks); });
+    const bool finished = CheckFavoritesInParallel(*this, progress, m_bookmarks, items);
     if (m_state.CancelFlag)
         return;
     FlatEdit1->clear();

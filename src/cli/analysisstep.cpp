@@ -16,7 +16,12 @@ std::unique_ptr<ConsoleView> ViewFor(const CommandOptions& options)
         settings.renameset = *options.rename;
     if (options.separate)
         settings.lstmode1 = true;
-    return MakeView(std::move(settings), options.proxy);
+    if (options.user)
+        settings.uid = codepage::Utf8ToGbk(*options.user);
+    std::optional<std::string> password;
+    if (options.passwordFile)
+        password = ReadPasswordFile(*options.passwordFile);
+    return MakeView(std::move(settings), options.proxy, password);
 }
 
 int ExitCode(ConsoleView& view, int code)

@@ -28,6 +28,10 @@ struct CommandOptions {
     std::string listFile;                    // fetch LISTFILE (UTF-8)
     std::optional<std::string> rpc;          // handoff --rpc ADDRESS (UTF-8)
     std::optional<std::string> rpcSecretFile; // handoff --rpc-secret-file FILE (UTF-8)
+    bool downloadNew = false;                // favorites check --download-new
+    std::optional<std::string> user;         // --user NAME: the site login of this run (UTF-8)
+    std::optional<std::string> passwordFile; // --password-file FILE: its password's file (UTF-8)
+    std::string every = "6h";                // follow enable --every
 };
 
 // Prints the usage line of the command that failed; set by main for the commands' own usage errors.
@@ -44,8 +48,16 @@ int LinksCommand(const CommandOptions& options, UsageReporter usage);
 int ListCommand(const CommandOptions& options, UsageReporter usage);
 int DownloadCommand(const CommandOptions& options, UsageReporter usage);
 int FetchCommand(const CommandOptions& options);
+// The pictures of the chapters ticked in `view` after its analysis, downloaded as `download` does
+// (options.out and the download options of the run); its exit code.
+int DownloadTicked(ConsoleView& view, const CommandOptions& options);
 int HandoffCommand(const CommandOptions& options, UsageReporter usage);
 int FavoritesListCommand(const CommandOptions& options);
 int FavoritesAddCommand(const CommandOptions& options);
 int FavoritesRemoveCommand(const CommandOptions& options);
 int FavoritesCheckCommand(const CommandOptions& options);
+// follow enable|disable|status: 0 also where no user systemd answers (enable then says how to
+// switch the timer on); kUsageExit for an interval it cannot keep.
+int FollowEnableCommand(const CommandOptions& options, UsageReporter usage);
+int FollowDisableCommand(const CommandOptions& options);
+int FollowStatusCommand(const CommandOptions& options);

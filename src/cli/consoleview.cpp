@@ -4,6 +4,7 @@
 #include "analysis/hosts.h"
 #include "cli/interrupt.h"
 #include "cli/output.h"
+#include "platform/notifier.h"
 
 #include <unistd.h>
 
@@ -80,4 +81,9 @@ void ConsoleView::selectFavorite(int index)
         return;
     PrintErr("checking " + std::to_string(m_favoriteTitles.size() - static_cast<size_t>(index)) + "/" +
              std::to_string(m_favoriteTitles.size()) + ": " + m_favoriteTitles[static_cast<size_t>(index)]);
+}
+
+void ConsoleView::newChaptersFound(const std::string& title, int count)
+{
+    notifier::Notify("Inkreel", INKREEL_APP_ID, Utf8(NewChaptersNotice(title, count)));
 }

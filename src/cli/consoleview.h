@@ -72,6 +72,8 @@ public:
     // FavoritesView: the update check's progress, on a terminal only.
     void selectFavorite(int index) override;
     void setCheckProgress(int) override {}
+    // A desktop notification where a session bus is.
+    void newChaptersFound(const std::string& title, int count) override;
     // The titles of the comics the update check goes through, for its progress line.
     void setFavoriteTitles(std::vector<std::string> titles) { m_favoriteTitles = std::move(titles); }
 

@@ -64,31 +64,36 @@ int DownloadCommand(const CommandOptions& options, UsageReporter usage)
         return code;
     if (const int code = ChooseChapters(*view, options.chapters, UserBookmarks(), usage))
         return code;
+    return DownloadTicked(*view, options);
+}
+
+int DownloadTicked(ConsoleView& view, const CommandOptions& options)
+{
     if (options.out)
-        view->settings().lstpatch = OutFolder(*options.out);
+        view.settings().lstpatch = OutFolder(*options.out);
     if (options.cbz)
-        view->settings().SaveCbz = *options.cbz;
+        view.settings().SaveCbz = *options.cbz;
 
     // Collected here rather than inside StartDownload, to count what the skip pass leaves out.
-    RunSettings settings(*view, options.jobs);
+    RunSettings settings(view, options.jobs);
     settings.setRenameOn();
     EmptyChapters empty;
-    CollectLinks(*view, empty.watch());
-    SharedState& state = view->state();
-    if (view->checkInterrupt())
+    CollectLinks(view, empty.watch());
+    SharedState& state = view.state();
+    if (view.checkInterrupt())
         return kInterruptedExit;
     const int collected = static_cast<int>(state.AllLinks.size());
-    empty.report(*view);
+    empty.report(view);
     if (collected == 0)
         return kFailedExit;
     ConsoleProgress progress(isatty(STDOUT_FILENO), options.quiet);
-    std::unique_ptr<DownloadWorker> worker = StartDownload(*view, settings, progress);
+    std::unique_ptr<DownloadWorker> worker = StartDownload(view, settings, progress);
     if (!worker)
-        return ExitCode(*view, kFailedExit);
+        return ExitCode(view, kFailedExit);
     const int code = FollowAndSummarise(*worker, progress, collected - worker->linkCount());
     worker.reset();
     if (code != kInterruptedExit)
-        FinishDownload(*view);
+        FinishDownload(view);
     return code == 0 && empty.any() ? kFailedExit : code;
 }
 

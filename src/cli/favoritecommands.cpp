@@ -1,12 +1,18 @@
 // inkreel-cli favorites: the bookmark store and the update check, as the favorites tab runs them.
 #include "cli/analysisstep.h"
+#include "cli/newchapters.h"
 #include "cli/output.h"
 #include "favorites/favoritelist.h"
+#include "favorites/parallelcheck.h"
 #include "favorites/visit.h"
+#include "platform/filelock.h"
 #include "settings/datafolder.h"
 #include "sites/sites.h"
 #include "sites/sitetable.h"
 #include "text/codepage.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -82,6 +88,17 @@ int FavoritesRemoveCommand(const CommandOptions& options)
 
 int FavoritesCheckCommand(const CommandOptions& options)
 {
+    // Two runs that download must not overlap; the lock goes with the process, however it ends.
+    std::optional<FileLock> running;
+    if (options.downloadNew) {
+        EnsureDataFolder(DataFolder());
+        running.emplace(RunLockPath(), FileLock::Mode::Try);
+        if (!running->held()) {
+            PrintErr(running->busy() ? "inkreel-cli: another run is checking the favorites (" + RunLockPath() + ")"
+                                     : "inkreel-cli: cannot lock " + RunLockPath());
+            return kFailedExit;
+        }
+    }
     const auto view = ViewFor(options);
     BookmarkStore store = UserBookmarks();
     const std::vector<FavoriteItem> items = ShownFavorites(store);
@@ -91,10 +108,26 @@ int FavoritesCheckCommand(const CommandOptions& options)
     view->setFavoriteTitles(titles);
     // The check runs from the favorites tab: the analyses refresh the records but record no visit.
     view->setMainTab(false);
-    if (!CheckFavoritesForUpdates(*view, *view, store, items, [&] { AnalyseComic(*view, store); }))
+    if (!CheckFavoritesInParallel(*view, *view, store, items))
         return kInterruptedExit;
     std::vector<FavoriteItem> marked = ShownFavorites(store);
     std::erase_if(marked, [](const FavoriteItem& item) { return item.isupdate != "1"; });
-    PrintFavorites(marked, options.json);
-    return ExitCode(*view, 0);
+    if (!options.downloadNew) {
+        PrintFavorites(marked, options.json);
+        return ExitCode(*view, 0);
+    }
+    int stored = 0, failed = 0;
+    for (const FavoriteItem& item : marked) {
+        const NewChapters result = DownloadNewChapters(item, options, store);
+        stored += result.stored;
+        failed += result.failed ? std::max(result.found - result.stored, 1) : 0;
+        if (result.interrupted) {
+            RecordRun(kInterruptedExit, "interrupted");
+            return kInterruptedExit;
+        }
+    }
+    const int code = failed ? kFailedExit : 0;
+    RecordRun(code, std::to_string(marked.size()) + " comics with news, " + std::to_string(stored) +
+                        " new chapters stored, " + std::to_string(failed) + " failed");
+    return code;
 }

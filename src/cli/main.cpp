@@ -21,7 +21,8 @@ const std::map<std::string, std::string>& UsageLines()
         {"download", "inkreel-cli download URL [--chapters WHICH] [--out DIR] [--format folder|cbz] [--jobs N] [--quiet]"},
         {"fetch", "inkreel-cli fetch LISTFILE [--out DIR] [--jobs N] [--quiet]"},
         {"handoff", "inkreel-cli handoff URL [--chapters WHICH] [--rpc ADDRESS] [--rpc-secret-file FILE]"},
-        {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json]"},
+        {"favorites", "inkreel-cli favorites list|add URL|remove URL|check [--json] [--download-new [--out DIR] [--jobs N] [--format folder|cbz]]"},
+        {"follow", "inkreel-cli follow enable [--every 6h] [--user NAME] [--password-file FILE] | disable | status"},
     };
     return lines;
 }
@@ -84,6 +85,31 @@ CLI::App* AddDownloadOptions(CLI::App* command, Parsed& p)
     return command;
 }
 
+// --format of the commands that store chapters.
+CLI::Option* AddFormat(CLI::App* command, Parsed& p)
+{
+    return command
+        ->add_option("--format", p.format, "each chapter as a folder of pictures or one CBZ archive (default: the settings')")
+        ->type_name("folder|cbz")
+        ->check(CLI::IsMember({"folder", "cbz"}));
+}
+
+// The site login of this run, for the commands that analyse: the password only from a file, so it
+// never stands on a command line.
+CLI::App* AddLogin(CLI::App* command, Parsed& p)
+{
+    command->add_option_function<std::string>(
+               "--user", [&p](const std::string& name) { p.options.user = name; },
+               "the site login's user name for this run (default: the settings')")
+        ->type_name("NAME");
+    command->add_option_function<std::string>(
+               "--password-file", [&p](const std::string& path) { p.options.passwordFile = path; },
+               "take the site login's password from the first line of FILE instead of the secret store")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile.description(""));
+    return command;
+}
+
 CLI::App* AddUrl(CLI::App* command, Parsed& p)
 {
     command->add_option("URL", p.options.url, "address of the comic's index page")->required();
@@ -100,27 +126,25 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
     sites->add_flag("--json", o.json, "print JSON");
     run[sites] = [&] { return SitesCommand(o); };
 
-    CLI::App* scan = AddUrl(app.add_subcommand("scan", "Analyse a comic and list its chapters, newest first"), p);
+    CLI::App* scan = AddLogin(AddUrl(app.add_subcommand("scan", "Analyse a comic and list its chapters, newest first"), p), p);
     scan->add_flag("--json", o.json, "print JSON");
     run[scan] = [&] { return ScanCommand(o); };
 
-    CLI::App* links = AddChapterOption(AddUrl(app.add_subcommand("links", "Print the picture links of chapters"), p), p);
+    CLI::App* links = AddLogin(AddChapterOption(AddUrl(app.add_subcommand("links", "Print the picture links of chapters"), p), p), p);
     links->add_option("--line", p.line, "server line")->check(CLI::IsMember({"telecom", "netcom"}));
     auto* rename = links->add_flag("--rename", p.rename, "give every link its picture name");
     links->add_flag("--no-rename", p.noRename, "links without picture names")->excludes(rename);
     run[links] = [&] { return LinksCommand(o, ReportUsage); };
 
-    CLI::App* list = AddChapterOption(AddUrl(app.add_subcommand("list", "Write the list files of chapters"), p), p);
+    CLI::App* list = AddLogin(AddChapterOption(AddUrl(app.add_subcommand("list", "Write the list files of chapters"), p), p), p);
     list->add_flag("--separate", o.separate, "one list file per chapter");
     run[list] = [&] { return ListCommand(o, ReportUsage); };
 
-    CLI::App* download = AddChapterOption(AddUrl(app.add_subcommand("download", "Download the pictures of chapters"), p), p);
+    CLI::App* download =
+        AddLogin(AddChapterOption(AddUrl(app.add_subcommand("download", "Download the pictures of chapters"), p), p), p);
     download->add_option("--out", p.out, "folder to put down/ in (default: the save folder)")->type_name("DIR");
     AddDownloadOptions(download, p);
-    download->add_option("--format", p.format, "each chapter as a folder of pictures or one CBZ archive"
-                                               " (default: the settings')")
-        ->type_name("folder|cbz")
-        ->check(CLI::IsMember({"folder", "cbz"}));
+    AddFormat(download, p);
     run[download] = [&] { return DownloadCommand(o, ReportUsage); };
 
     CLI::App* fetch = app.add_subcommand("fetch", "Download the links of a list file");
@@ -129,8 +153,8 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
     AddDownloadOptions(fetch, p);
     run[fetch] = [&] { return FetchCommand(o); };
 
-    CLI::App* handoff =
-        AddChapterOption(AddUrl(app.add_subcommand("handoff", "Hand the picture links of chapters to aria2"), p), p);
+    CLI::App* handoff = AddLogin(
+        AddChapterOption(AddUrl(app.add_subcommand("handoff", "Hand the picture links of chapters to aria2"), p), p), p);
     handoff->add_option_function<std::string>(
                "--rpc", [&o](const std::string& address) { o.rpc = address; },
                "aria2's JSON-RPC address for this run (default: the settings')")
@@ -147,13 +171,43 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
     CLI::App* favList = favorites->add_subcommand("list", "List the favorites, the marked ones first");
     favList->add_flag("--json", o.json, "print JSON");
     run[favList] = [&] { return FavoritesListCommand(o); };
-    CLI::App* add = AddUrl(favorites->add_subcommand("add", "Analyse a comic and add it"), p);
+    CLI::App* add = AddLogin(AddUrl(favorites->add_subcommand("add", "Analyse a comic and add it"), p), p);
     run[add] = [&] { return FavoritesAddCommand(o); };
     CLI::App* remove = AddUrl(favorites->add_subcommand("remove", "Remove a comic"), p);
     run[remove] = [&] { return FavoritesRemoveCommand(o); };
-    CLI::App* check = favorites->add_subcommand("check", "Check every favorite for news and list the marked ones");
+    CLI::App* check =
+        AddLogin(favorites->add_subcommand("check", "Check every favorite for news and list the marked ones"), p);
     check->add_flag("--json", o.json, "print JSON");
+    auto* downloadNew = check->add_flag("--download-new", o.downloadNew,
+                                        "then download the new chapters of every marked comic; a chapter counts as "
+                                        "seen once all its pictures are stored");
+    check->add_option("--out", p.out, "folder to put down/ in (default: the save folder)")
+        ->type_name("DIR")
+        ->needs(downloadNew);
+    AddDownloadOptions(check, p);
+    AddFormat(check, p)->needs(downloadNew);
     run[check] = [&] { return FavoritesCheckCommand(o); };
+
+    CLI::App* follow = app.add_subcommand("follow", "Check the favorites and download what is new on a timer");
+    follow->require_subcommand(1);
+    CLI::App* enable = follow->add_subcommand(
+        "enable", "Write the systemd user timer and service of the unattended run and switch them on");
+    enable->add_option("--every", o.every, "how often: 1min to 30min, 1h to 12h or 1d (default 6h)")
+        ->type_name("TIME");
+    enable->add_option_function<std::string>(
+              "--user", [&o](const std::string& name) { o.user = name; },
+              "the site login's user name of the runs (default: the settings')")
+        ->type_name("NAME");
+    enable->add_option_function<std::string>(
+              "--password-file", [&o](const std::string& path) { o.passwordFile = path; },
+              "store the first line of FILE as the runs' login password, readable by you alone")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile.description(""));
+    run[enable] = [&] { return FollowEnableCommand(o, ReportUsage); };
+    CLI::App* disable = follow->add_subcommand("disable", "Switch the timer off and remove its units and stored login");
+    run[disable] = [&] { return FollowDisableCommand(o); };
+    CLI::App* status = follow->add_subcommand("status", "Whether the timer is on, the last run and the next one");
+    run[status] = [&] { return FollowStatusCommand(o); };
     return run;
 }
 

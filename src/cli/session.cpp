@@ -8,11 +8,13 @@
 #include "settings/datafolder.h"
 #include "settings/settingsstore.h"
 #include "text/codepage.h"
+#include "text/errors.h"
 #include "text/trim.h"
 
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 std::optional<ProxyOverride> ParseProxy(const std::string& text)
@@ -39,10 +41,13 @@ Settings LoadUserSettings()
     return settings;
 }
 
-std::unique_ptr<ConsoleView> MakeView(Settings settings, const ProxyOverride& proxy)
+std::unique_ptr<ConsoleView> MakeView(Settings settings, const ProxyOverride& proxy,
+                                      std::optional<std::string> given)
 {
     const std::string uid = settings.uid;
-    auto password = [uid] {
+    auto password = [uid, given] {
+        if (given)
+            return *given;
         SecretStore store;
         PasswordKeeper keeper(&store);
         return keeper.get(uid);
@@ -68,4 +73,21 @@ int ErrorMaxOf(const Settings& settings)
 {
     const std::optional<int> value = SettingsInteger(Trim(settings.ErrorMax));
     return value ? std::clamp(*value, 5, 99) : 5;
+}
+
+std::string ReadPasswordFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw FileError("Cannot read the password file " + path);
+    std::string line;
+    std::getline(in, line);
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return codepage::IsValidUtf8(line) ? codepage::Utf8ToGbk(line) : line;
+}
+
+std::string StoredLoginPath()
+{
+    return DataFolder() + "/follow.password";
 }

@@ -27,7 +27,16 @@ Settings LoadUserSettings();
 // A console view on `settings` with the proxy of this run (the override, else the settings');
 // the login password comes from the secret store as the window's does. A port text of the
 // settings that is no number is reported on stderr and leaves the port at 0, as in the window.
-std::unique_ptr<ConsoleView> MakeView(Settings settings, const ProxyOverride& proxy);
+// `password`, when given, is the login password of this run instead of the secret store's.
+std::unique_ptr<ConsoleView> MakeView(Settings settings, const ProxyOverride& proxy,
+                                      std::optional<std::string> password = std::nullopt);
+
+// The first line of a password file, as the login box would hold it (GBK). Throws FileError when
+// it cannot be read.
+std::string ReadPasswordFile(const std::string& path);
+// The login for unattended runs that "follow enable --password-file" stores, readable by the
+// user alone.
+std::string StoredLoginPath();
 
 // The bookmark file of the data folder.
 BookmarkStore UserBookmarks();

@@ -3,6 +3,7 @@
 
 #include "sites/sites.h"
 #include "text/errors.h"
+#include "platform/filelock.h"
 #include "platform/inifile.h"
 #include "text/gbk.h"
 #include "text/replace.h"
@@ -28,6 +29,11 @@ BookmarkStore::BookmarkStore(std::string dataFolder) : m_dataFolder(std::move(da
 std::string BookmarkStore::path() const
 {
     return m_dataFolder + "/inkreel.bookmark";
+}
+
+std::string BookmarkStore::lockPath() const
+{
+    return m_dataFolder + "/inkreel.bookmark.lock";
 }
 
 std::string BookmarkTitle(const AnalysisView& view)
@@ -60,11 +66,13 @@ void BookmarkStore::AddBookmark(const std::string& address, const AnalysisView& 
     EnsureFolder(m_dataFolder);
     std::vector<IniEntry> entries = InfoEntries(address, view);
     AddVisit(entries, address, view, today);
+    const FileLock lock(lockPath(), FileLock::Mode::Wait);
     IniFile(path()).writeStrings(entries);
 }
 
 void BookmarkStore::RemoveBookmark(const std::string& address)
 {
+    const FileLock lock(lockPath(), FileLock::Mode::Wait);
     IniFile(path()).eraseSection(address);
 }
 
@@ -72,6 +80,10 @@ bool BookmarkStore::RefreshBookmark(const std::string& address, bool mark, std::
                                     const AnalysisView& view, const std::string& today)
 {
     IniFile file(path());
+    if (file.read().keyNames(address).empty())
+        return false;
+    // Read again under the lock: another process may have changed the file meanwhile.
+    const FileLock lock(lockPath(), FileLock::Mode::Wait);
     const IniContents stored = file.read();
     if (stored.keyNames(address).empty())
         return false;
@@ -82,6 +94,20 @@ bool BookmarkStore::RefreshBookmark(const std::string& address, bool mark, std::
     if (mark)
         entries.push_back({address, "isupdate", "1"});
     file.writeStrings(entries);
+    return true;
+}
+
+bool BookmarkStore::RecordSeen(const std::string& address, const std::string& newest, bool allStored,
+                               const std::string& today)
+{
+    IniFile file(path());
+    if (file.read().keyNames(address).empty())
+        return false;
+    const FileLock lock(lockPath(), FileLock::Mode::Wait);
+    if (file.read().keyNames(address).empty())
+        return false;
+    file.writeStrings({{address, "lasttime", today}, {address, "lastname", newest},
+                       {address, "isupdate", allStored ? "0" : "1"}});
     return true;
 }
 

@@ -20,6 +20,8 @@ struct FavoriteItem {
     std::string title, state, update, lasttime, lastname, address, isupdate;
 };
 
+// Every change re-reads the file and writes only its own keys under an exclusive lock on
+// "inkreel.bookmark.lock" beside it, so the window and a command-line run may change it at once.
 class BookmarkStore {
 public:
     // `dataFolder` is created (one level) by AddBookmark only.
@@ -35,6 +37,10 @@ public:
     // returned (InFavorites). When not found: nothing is written, `previous` stays, false.
     bool RefreshBookmark(const std::string& address, bool mark, std::string& previous,
                          const AnalysisView& view, const std::string& today);
+    // After new chapters were stored: `newest` becomes the record's lastname, with today's visit;
+    // the mark is cleared only when `allStored`. False (nothing written) when the address has no
+    // record. Throws FileError as AddBookmark.
+    bool RecordSeen(const std::string& address, const std::string& newest, bool allStored, const std::string& today);
     // Every record, in file order.
     std::vector<FavoriteItem> FillFavorites() const;
     // The stored lastname of the record of `address` (empty when the key is missing), read
@@ -42,6 +48,7 @@ public:
     std::optional<std::string> RememberedChapter(const std::string& address) const;
 
     std::string path() const;
+    std::string lockPath() const;
 
 private:
     std::string m_dataFolder;

@@ -94,3 +94,18 @@ bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, Bookmark
     }
     return true;
 }
+
+std::string NewChaptersNotice(const std::string& title, int count)
+{
+    return title + ": " + std::to_string(count) + (count == 1 ? " new chapter" : " new chapters");
+}
+
+int NewChapterCount(const TextList& names, const std::string& seen)
+{
+    const std::string wanted = GbkAsciiLower(seen);
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (GbkAsciiLower(names[k]) == wanted)
+            return static_cast<int>(k);
+    }
+    return 0;
+}

@@ -31,7 +31,19 @@ public:
     // Selects item `index` and scrolls it into view.
     virtual void selectFavorite(int index) = 0;
     virtual void setCheckProgress(int percent) = 0;
+    // The check marked the comic `title` (GBK) with `count` chapters after the one seen last.
+    virtual void newChaptersFound(const std::string& title, int count)
+    {
+        (void)title;
+        (void)count;
+    }
 };
+
+// "<title>: 3 new chapters" (GBK), the notice of what a check found.
+std::string NewChaptersNotice(const std::string& title, int count);
+// How many of `names` (newest first) stand above `seen`, compared as the pre-tick compares; 0 when
+// `seen` is not listed.
+int NewChapterCount(const TextList& names, const std::string& seen);
 
 // Analyses every item from the last to the first and marks those with news. Returns false
 // when the window closed or the user stopped the check (it ends after the current comic).

@@ -2,6 +2,7 @@
 #include "favorites/visit.h"
 
 #include "drivers/scandriver.h"
+#include "favorites/favoritelist.h"
 #include "text/asciicase.h"
 
 namespace {
@@ -9,15 +10,9 @@ namespace {
 // Ticks the chapters that appeared since the remembered newest one.
 void PreTick(MainView& view, const std::string& remembered)
 {
-    const TextList& names = view.state().ChapterNames;
-    const std::string wanted = GbkAsciiLower(remembered);
-    for (size_t k = 0; k < names.size(); ++k) {
-        if (GbkAsciiLower(names[k]) == wanted) {
-            for (size_t i = 0; i < k; ++i)
-                view.tickChapter(static_cast<int>(i));
-            return;
-        }
-    }
+    const int fresh = NewChapterCount(view.state().ChapterNames, remembered);
+    for (int i = 0; i < fresh; ++i)
+        view.tickChapter(i);
 }
 
 } // namespace

@@ -132,12 +132,12 @@ void RemoveAbandonedTemps(const std::string& path)
 }
 
 // Creates and locks a new temporary file beside `path`; returns its descriptor, or -1 with errno.
-int CreateTemp(const std::string& path, std::string& temp)
+int CreateTemp(const std::string& path, std::string& temp, mode_t mode)
 {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         temp = path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -213,16 +213,21 @@ void WriteWholeFile(const std::string& gbkPath, const std::string& bytes)
     ReplaceFile(Native(gbkPath), bytes);
 }
 
-void ReplaceFile(const std::string& path, const std::string& data)
+namespace {
+
+// ReplaceFile; a private file is its owner's alone from the moment it exists.
+void Replace(const std::string& path, const std::string& data, bool privateFile)
 {
     RemoveAbandonedTemps(path);
     std::string temp;
-    const int fd = CreateTemp(path, temp);
+    const int fd = CreateTemp(path, temp, privateFile ? 0600 : 0666);
     if (fd < 0)
         throw FileError(ErrorMessage("Cannot write file", path, errno));
 
     struct stat old {};
-    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    if (privateFile)
+        ::fchmod(fd, 0600);
+    else if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
         ::fchmod(fd, old.st_mode & 07777);
     int err = WriteAll(fd, data);
     if (err == 0 && ::fsync(fd) != 0)
@@ -236,6 +241,18 @@ void ReplaceFile(const std::string& path, const std::string& data)
     if (err != 0)
         throw FileError(ErrorMessage("Cannot write file", path, err));
     SyncFolder(path);
+}
+
+} // namespace
+
+void ReplaceFile(const std::string& path, const std::string& data)
+{
+    Replace(path, data, false);
+}
+
+void ReplacePrivateFile(const std::string& path, const std::string& data)
+{
+    Replace(path, data, true);
 }
 
 } // namespace files

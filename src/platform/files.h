@@ -33,6 +33,9 @@ void WriteWholeFile(const std::string& gbkPath, const std::string& bytes);
 // created here. Temporary files of this target left by writers that died are removed first; those
 // of writers still running are left alone. Throws FileError naming the path.
 void ReplaceFile(const std::string& nativePath, const std::string& bytes);
+// ReplaceFile for a secret: the file is readable and writable by its owner only (0600) from the
+// moment it exists, whatever the old file's permissions were.
+void ReplacePrivateFile(const std::string& nativePath, const std::string& bytes);
 // "<action> "<path>": <system error>", the path shown in the program's text form.
 std::string ErrorMessage(const char* action, const std::string& nativePath, int err);
 

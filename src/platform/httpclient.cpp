@@ -1,6 +1,8 @@
 // HTTP client over the libcurl multi interface, so a waiting request can pump messages and be aborted.
 #include "platform/httpclient.h"
 
+#include "platform/hostgate.h"
+
 #include "text/asciicase.h"
 #include "text/hexdigit.h"
 
@@ -21,6 +23,28 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPollMs = 10;
 constexpr auto kPumpEvery = std::chrono::milliseconds(10);
+
+// Holds the gate's host for one request, when the client has a gate.
+class GateHold {
+public:
+    GateHold(HostGate* gate, std::string host, const std::function<void()>& waiting)
+        : m_gate(gate), m_host(std::move(host))
+    {
+        if (m_gate)
+            m_gate->enter(m_host, waiting);
+    }
+    ~GateHold()
+    {
+        if (m_gate)
+            m_gate->leave(m_host);
+    }
+    GateHold(const GateHold&) = delete;
+    GateHold& operator=(const GateHold&) = delete;
+
+private:
+    HostGate* m_gate;
+    std::string m_host;
+};
 constexpr long kConnectTimeoutMs = 15000;
 
 void initCurlOnce()
@@ -137,6 +161,7 @@ struct HttpClient::Impl {
     int proxyPort = 0;
     std::function<void()> pump;
     Progress progress;
+    HostGate* gate = nullptr;
 
     // The last response.
     int status = -1;
@@ -401,6 +426,7 @@ struct HttpClient::Impl {
             throw HttpError(action + " failed: the HTTP library did not start", -1);
         if (busy)
             throw HttpError(action + " failed: another request is running on this client", -1);
+        const GateHold hold(gate, HostOfUrl(url), pump);
 
         t.impl = this;
         t.action = action;
@@ -548,6 +574,9 @@ std::string HttpClient::proxyHost() const { return m_impl->proxyHost; }
 int HttpClient::proxyPort() const { return m_impl->proxyPort; }
 void HttpClient::setPump(std::function<void()> pump) { m_impl->pump = std::move(pump); }
 void HttpClient::setProgress(Progress progress) { m_impl->progress = std::move(progress); }
+void HttpClient::setHostGate(HostGate* gate) { m_impl->gate = gate; }
+std::string HttpClient::accept() const { return m_impl->accept; }
+std::string HttpClient::contentType() const { return m_impl->contentType; }
 
 void HttpClient::get(const std::string& url, std::string& body)
 {

@@ -28,6 +28,8 @@
 //   keep-alive reuses one connection;
 // - while a request waits, the pump callback runs every few milliseconds; disconnect(), from the
 //   pump or from another thread, makes the waiting request fail at once.
+class HostGate;
+
 class HttpClient {
 public:
     using FormFields = std::vector<std::pair<std::string, std::string>>;
@@ -52,7 +54,9 @@ public:
     void setReferer(const std::string& value);
     std::string referer() const;
     void setAccept(const std::string& value);
+    std::string accept() const;
     void setContentType(const std::string& value);
+    std::string contentType() const;
     void setRange(const std::string& value); // e.g. "bytes=99-"; "" = not sent
     // Extra "Name: value" lines sent with every request.
     void setCustomHeaders(const std::vector<std::string>& lines);
@@ -89,6 +93,10 @@ public:
     // (a range answer announces the remaining length), work after every piece, workEnd when the
     // transfer ends, well or not. Whatever they throw ends the request and reaches the caller.
     void setProgress(Progress progress);
+    // Every request first waits (pumping) until no other client of `gate` is requesting the same
+    // host, and holds the host until it ends; nullptr (the default): no gate. The gate must outlive
+    // the client's requests.
+    void setHostGate(HostGate* gate);
 
     // GET; the body replaces `body` when it is not empty. Throws HttpError on failure.
     void get(const std::string& url, std::string& body);

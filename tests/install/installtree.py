@@ -34,6 +34,8 @@ EXPECTED = {
     "share/man/man1/inkreel-cli.1.gz",
     "share/doc/inkreel/copyright",
     "share/doc/inkreel/changelog.gz",
+    "lib/systemd/user/inkreel-follow.service",
+    "lib/systemd/user/inkreel-follow.timer",
 }
 failures = []
 
@@ -127,6 +129,15 @@ with tempfile.TemporaryDirectory(prefix="inkreel-install.") as destdir:
     if changelog.exists():
         first = gzip.decompress(changelog.read_bytes()).decode("utf-8").splitlines()[0]
         check(first.startswith(f"inkreel ({args.version})"), f"the changelog starts with {first!r}")
+
+    # The unattended run's user units start the installed command line every 6 hours.
+    service = root / "lib/systemd/user/inkreel-follow.service"
+    timer = root / "lib/systemd/user/inkreel-follow.timer"
+    if service.exists() and timer.exists():
+        check(f"ExecStart={args.prefix}/bin/inkreel-cli favorites check --download-new\n" in service.read_text(),
+              "the service does not run the installed inkreel-cli")
+        check("OnCalendar=0/6:00\n" in timer.read_text() and "Persistent=true\n" in timer.read_text(),
+              "the timer is not every 6 hours and persistent")
 
     # The installed command line runs on its own, from a data folder of its own.
     cli = root / "bin/inkreel-cli"

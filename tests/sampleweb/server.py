@@ -34,6 +34,7 @@ class Journal:
     def __init__(self):
         self._lock = threading.Lock()
         self._hosts = {}
+        self._busy = {}  # host: [requests being answered now, the most at once]
 
     def _entry(self, host):
         return self._hosts.setdefault(host, {"connections": 0, "requests": [], "now": 0, "most": 0})
@@ -48,6 +49,21 @@ class Journal:
     def leave(self, host):
         with self._lock:
             self._entry(host)["now"] -= 1
+
+    def begin(self, host):
+        with self._lock:
+            busy = self._busy.setdefault(host, [0, 0])
+            busy[0] += 1
+            busy[1] = max(busy[1], busy[0])
+
+    def end(self, host):
+        with self._lock:
+            self._busy[host][0] -= 1
+
+    def peak(self, host):
+        """The most requests to the host that were being answered at one moment."""
+        with self._lock:
+            return self._busy.get(host, [0, 0])[1]
 
     def record(self, host, request, new_connection):
         with self._lock:
@@ -67,6 +83,8 @@ class Journal:
     def reset(self):
         with self._lock:
             self._hosts.clear()
+            for busy in self._busy.values():
+                busy[1] = busy[0]
 
 
 journal = Journal()
@@ -74,12 +92,14 @@ journal = Journal()
 
 def control(req):
     """The tests' side door: /log, /count?host=h (requests, connections, most answered at once),
-    /reset, /set?k=v&..., /get?key=k, /hosts."""
+    /peak?host=h, /reset, /set?k=v&..., /get?key=k, /hosts."""
     if req.path == "/log":
         return Response(body=journal.dump(), content_type="application/json", charset="utf-8")
     if req.path == "/count":
         requests, connections, most = journal.counts(req.query.get("host", "").lower())
         return text(f"{requests} {connections} {most}\n")
+    if req.path == "/peak":
+        return text(f"{journal.peak(req.query.get('host', '').lower())}\n")
     if req.path == "/reset":
         journal.reset()
         sites.reset()
@@ -136,6 +156,21 @@ class ProxyHandler(BaseHTTPRequestHandler):
             logged["body"] = body.decode("latin-1")
         journal.record(host, logged, host not in self.hosts_served)
         self.hosts_served.add(host)
+        journal.begin(host)
+        self.answering = host
+        try:
+            self.serve_logged(req, host)
+        finally:
+            self.answered()
+
+    def answered(self):
+        """Ends the count of a request being answered; called before its last write, so a client
+        that asks again as soon as it has the answer is never seen as asking twice at once."""
+        if getattr(self, "answering", None) is not None:
+            journal.end(self.answering)
+            self.answering = None
+
+    def serve_logged(self, req, host):
         with sites.lock:
             down = sites.state.get(f"down.{host}") == "1"
             slow = sites.state.get(f"slow.{host}", "0")
@@ -187,6 +222,8 @@ class ProxyHandler(BaseHTTPRequestHandler):
             self.send_header("Connection", "close")  # also makes the handler close afterwards
         elif keep_alive_10:
             self.send_header("Connection", "keep-alive")
+        if self.command == "HEAD" or not (r.body if r.send_only is None else r.body[:r.send_only]):
+            self.answered()
         self.end_headers()
         if self.command == "HEAD":
             return
@@ -197,6 +234,7 @@ class ProxyHandler(BaseHTTPRequestHandler):
                 self.wfile.flush()
                 time.sleep(r.stall_ms / 1000)
                 body = body[r.stall_after:]
+            self.answered()
             self.wfile.write(body)
         except OSError:
             self.close_connection = True  # the client gave up

@@ -141,6 +141,13 @@ int SampleWeb::requests(const std::string& host) const
     return requests;
 }
 
+int SampleWeb::peak(const std::string& host) const
+{
+    int peak = 0;
+    std::sscanf(control("/peak?host=" + percentEncoded(host)).c_str(), "%d", &peak);
+    return peak;
+}
+
 int SampleWeb::connections(const std::string& host) const
 {
     int requests = 0;

@@ -32,6 +32,8 @@ public:
     void set(const std::string& key, const std::string& value) const;
     // Requests received for `host` since the last reset.
     int requests(const std::string& host) const;
+    // The most requests to `host` that were being answered at one moment since the last reset.
+    int peak(const std::string& host) const;
     // TCP connections that served `host` since the last reset (a kept-alive one counts once).
     int connections(const std::string& host) const;
     // The most requests of `host` the server was answering at one time.

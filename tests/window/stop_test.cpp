@@ -1,6 +1,7 @@
 // The stop command in the window: an analysis, a link collection, a download and an update check
 // each end when stopped against a host that stalls or refuses, the window is usable again, and the
 // same operation then works.
+#include "favorites/bookmarkstore.h"
 #include "support/sampleweb.h"
 #include "windowtesting.h"
 
@@ -177,13 +178,17 @@ TEST_F(StopTest, AStoppedUpdateCheckEndsAfterTheComicItWasOn)
     // Checked from the bottom of the list: the stalled comic comes first.
     sampleWeb().reset();
     sampleWeb().set("slow.book.manhua3.test", "30000");
+    sampleWeb().set("site3.hero.extra", "1");
     whenReady([] { return sampleWeb().requests("book.manhua3.test") > 0; },
               [&] { QTest::mouseClick(control<QPushButton>("fltstop"), Qt::LeftButton); });
     QTest::mouseClick(control<QPushButton>("FlatSpeedBtn4"), Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return !control("FlatPanel1")->isVisible(); }));
     expectStopped(w);
-    EXPECT_EQ(sampleWeb().requests("www.comic6.test") + sampleWeb().requests("www.manhua3.test"), 0)
-        << "no comic after the stopped one was checked";
+    EXPECT_EQ(sampleWeb().requests("book.manhua3.test"), 1) << "the stopped comic is not tried again";
+    // The other comics were checked beside it; their outcomes come after the stopped one's and are
+    // never applied.
+    for (const FavoriteItem& item : BookmarkStore(home() + "/config/inkreel").FillFavorites())
+        EXPECT_EQ(item.isupdate, "0") << item.address;
 
     sampleWeb().reset();
     QTest::mouseClick(control<QPushButton>("FlatSpeedBtn4"), Qt::LeftButton);

@@ -6,7 +6,8 @@
   control host: /set?site<N>.<comic>.extra=<count> (for example site3.hero.extra=1) appends that
   many chapters, named "第<k>话 新", to its index page.
 - picture(): deterministic picture bytes (5000 to 5999) for a path; with /set?pictures.stall=1
-  every picture stops after half its bytes for a minute (a download to interrupt).
+  every picture stops after half its bytes for a minute (a download to interrupt); with
+  /set?pictures.missing=<text> a picture whose path holds that text answers 404.
 - gzipped(), percent_u(), first_time(): the encodings and one-off faults the sites serve.
 """
 
@@ -55,6 +56,9 @@ def picture(path):
     data = b"\xff\xd8\xff\xe0" + bytes((seed + i * 31) & 0xFF for i in range(size - 4))
     with lock:
         stall = state.get("pictures.stall") == "1"
+        missing = state.get("pictures.missing")
+    if missing and missing in path:
+        return Response(404, "<h1>404</h1>")
     if stall:
         return Response(body=data, content_type="image/jpeg", stall_after=size // 2, stall_ms=60000)
     return Response(body=data, content_type="image/jpeg")

@@ -25,8 +25,8 @@ site = Site("www." + HOSTS["Site6Domain"], HOSTS["Site6Domain"])
 lines = Site(*LINE_HOSTS)
 
 
-def index_page(comic_id):
-    comic = COMICS[comic_id]
+def index_page(comic_id, comic=None):
+    comic = comic or COMICS[comic_id]
     rows = [f'<tr><td class="head"><h1>{comic.title}</h1><span class="date">更新：{comic.date}</span>'
             f'<span class="state">状态：{comic.state}</span></td></tr>']
     for k, name in reversed(list(enumerate(comic.chapter_names(), start=1))):  # newest first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the built-in downloader on a list of links: bench_download <link list> <save folder>.
 // Prints the seconds it took; bench/download_bench.sh compares that with wget on the same list.
 #include "delivery/downloadlayout.h"

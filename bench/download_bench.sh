@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the built-in downloader against wget (and aria2c when present) on the same 300 pictures
 # of 200 KB, served by a local lighttpd on 127.0.0.1; each fetches one after the other over one
 # kept-alive connection. The worker is timed inside its process; `inkreel-cli fetch`, wget and

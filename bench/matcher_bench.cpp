@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times a scraper-style match loop over large GBK pages: Matcher (PCRE2 JIT) against std::regex.
 #include <sys/wait.h>
 #include <unistd.h>

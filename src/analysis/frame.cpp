@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The named steps of the scrapers, shared by every site.
 #include "analysis/frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps every site scraper is built from: fetching, decoding, matching, filling the lists.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every host and fixed address the program talks to, in one table. All hosts are invented and
 // live under reserved top-level names (.test, and .example for the old names some sites left).
 #pragma once

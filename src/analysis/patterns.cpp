@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored patterns by name over the generated table; deciphered at every use.
 #include "analysis/patterns.h"
 

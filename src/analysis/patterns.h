@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored patterns by name: the enciphered table generated at build time from the plain files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table of stored patterns that tools/patternc generates at build time from the plain pattern files.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a scraper may touch of the world around it: the window implements this with widgets,
 // tests and the console with plain members.
 #pragma once

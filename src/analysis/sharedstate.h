@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process-wide state of an analysis, one instance owned by the window and passed by reference.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a site says about itself: its two scrapers and every fact in which it differs from the
 // others. Each site group exports one row per site; every reader asks the row, never the code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain: building the frame, the main tab and the overlay panels, and the window's look.
 #include "Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain: the program's one window; it owns the controls, the shared state and the page client.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain as the view of the analysis, link collection and list deliveries, and their commands.
 #include "Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain as the context a scraper runs in, and the status line.
 #include "Unit1.h"
 

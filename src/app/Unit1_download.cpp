@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain: the built-in downloader's button and progress strip, and the download-manager buttons.
 #include "Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain: the favorites tab, its list and the update check.
 #include "Unit1.h"
 

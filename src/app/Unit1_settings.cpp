@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain: the settings tab, copying the settings to and from its controls, and its handlers.
 #include "Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain: start-up and shutdown, the page client, the version check and the error report.
 #include "Unit1.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TMain: the window's own behaviour: tabs and heights, enabling, folding, dragging, menu, links, tray.
 #include "Unit1.h"
 

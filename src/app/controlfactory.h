@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Creating a control with its name, place and size in one call, as the window's layout is given.
 #pragma once
 

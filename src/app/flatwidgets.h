@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small controls of the window: the drawn title bar, a label that reports clicks, a bounded number box.
 #pragma once
 

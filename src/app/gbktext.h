@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edge between the program's GBK texts and the widgets' Unicode strings.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new-version check: one GET of the update page on a thread of its own, with its own client.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis and the choice of chapters, shared by scan, links, list and download.
 #include "cli/analysisstep.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps the comic commands share: the analysis as the window runs it, and the chapters the
 // command works on.
 #pragma once

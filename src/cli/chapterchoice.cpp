@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing and resolving the chapters --chapters names.
 #include "cli/chapterchoice.h"
 

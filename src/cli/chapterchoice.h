@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which chapters --chapters names: "all", "new", or 1-based ranges counted from the newest chapter.
 #pragma once
 

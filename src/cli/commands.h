@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of inkreel-cli, each returning the program's exit code.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The console view: the page client set up as the window sets up its own, Ctrl-C as its close.
 #include "cli/consoleview.h"
 

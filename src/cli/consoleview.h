@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's view of the drivers: the window's controls as plain members, the settings
 // of this run, and a page client that Ctrl-C breaks off.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli download and fetch: the built-in downloader's worker with its rules, from a
 // comic's chapters or from a list file.
 #include "cli/analysisstep.h"

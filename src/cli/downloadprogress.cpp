@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress bar, the per-picture lines and the summary of a download.
 #include "cli/downloadprogress.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command line shows while the download worker runs: a progress bar on a terminal, one
 // line per picture otherwise, and the summary at the end.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli favorites: the bookmark store and the update check, as the favorites tab runs them.
 #include "cli/analysisstep.h"
 #include "cli/newchapters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli handoff: the chosen chapters' picture links handed to aria2 in one batch, as the
 // window's download-manager buttons hand them.
 #include "cli/analysisstep.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The SIGINT handler: only an atomic flag, read by the loops' test points.
 #include "cli/interrupt.h"
 

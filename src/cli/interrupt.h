@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ctrl-C for the command line: the first asks the running command to stop at its next test
 // point, as closing the window does; the second ends the program at once.
 #pragma once

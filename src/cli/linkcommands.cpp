@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli links and list: the link collection, printed or written as list files.
 #include "cli/analysisstep.h"
 #include "cli/emptychapters.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli: the window's work from a terminal. Parses the options and runs one command.
 #include "cli/commands.h"
 #include "cli/interrupt.h"

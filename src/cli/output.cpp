@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Printing program texts and JSON in UTF-8.
 #include "cli/output.h"
 

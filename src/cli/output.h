@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command line prints: every program text (GBK) goes out as UTF-8.
 #pragma once
 

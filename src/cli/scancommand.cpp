@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli scan: the analysis and its chapter list, newest first.
 #include "cli/analysisstep.h"
 #include "cli/output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the user's settings read-only and building the console view on them.
 #include "cli/session.h"
 

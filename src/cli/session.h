@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every command starts from: the user's settings, read as the window reads them at start
 // but never written, the proxy of this run, and the view the drivers work on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli sites: every site code with its hosts, example address and whether it has scrapers.
 #include "cli/commands.h"
 #include "cli/output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DES (FIPS 46-3) block cipher with the standard tables, used in ECB mode for the stored patterns.
 #include "crypto/DES.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Single DES in ECB mode with the framing of the stored patterns: key text, NUL padding, hex text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MD5 message digest after RFC 1321.
 #include "crypto/md5.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MD5 digest (RFC 1321) as lower-case hex, for the login cookie of one site.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FlashGet and Thunder automation servers that turn the hand-off's calls into aria2 batches.
 #include "delivery/aria2bridge.h"
 

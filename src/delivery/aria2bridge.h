@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download-manager buttons on Linux: servers under the ProgIDs the hand-off creates that pass
 // its links on to aria2 over JSON-RPC.
 #pragma once

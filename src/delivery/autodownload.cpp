@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autodown command around the worker: collection, skip pass, start and end.
 #include "delivery/autodownload.h"
 

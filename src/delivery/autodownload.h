@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in download command: what the autodown button runs on the window's thread before
 // and after the worker.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture places of the built-in downloader and the skip pass over pictures already stored.
 #include "delivery/downloadlayout.h"
 

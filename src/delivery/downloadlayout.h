@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the built-in downloader stores a picture, what it requests for it, and which pictures
 // are already on disk.
 #pragma once

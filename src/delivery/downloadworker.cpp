@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in downloader's worker: one thread driving many pictures over one set of transfers.
 #include "delivery/downloadworker.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in downloader's worker thread: fetches the pictures of the collected chapters, one or
 // several at a time, into one folder per chapter.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List-file and clipboard deliveries.
 #include "delivery/listdelivery.h"
 

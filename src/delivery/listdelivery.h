@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two plain-text deliveries: list files and the clipboard.
 #pragma once
 

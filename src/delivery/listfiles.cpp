@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List files and the names they are written under.
 #include "delivery/listfiles.h"
 

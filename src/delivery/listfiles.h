@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List files for download managers and the clipboard text.
 #pragma once
 

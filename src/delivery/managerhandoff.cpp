@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FlashGet and Thunder deliveries: collect, build the hand-off lists, report.
 #include "delivery/managerhandoff.h"
 

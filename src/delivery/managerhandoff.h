@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two deliveries that pass the collected links to an outside download manager.
 #pragma once
 

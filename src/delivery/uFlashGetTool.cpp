@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FlashGet hand-off: one "AddUrlList" call with the referer and the link entries.
 #include "delivery/uFlashGetTool.h"
 

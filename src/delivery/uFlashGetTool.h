@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-off of picture links to FlashGet through its automation object.
 #pragma once
 

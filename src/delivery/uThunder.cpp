@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thunder hand-off: one task per link between a cancel and a commit.
 #include "delivery/uThunder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link collection driver: one record per ticked chapter, and the naming of pictures.
 #include "drivers/linkcollection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Collecting the picture links of the ticked chapters into AllLinks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the drivers (analysis, link collection, deliveries) need of whoever runs them:
 // the window, the console or a test.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scan driver: from a pasted address to a chapter list.
 #include "drivers/scandriver.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis of a pasted address: recognise the site, run its list scraper, judge the outcome.
 #pragma once
 

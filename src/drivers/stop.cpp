@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a stopped operation asks to end and how it ends.
 #include "drivers/stop.h"
 

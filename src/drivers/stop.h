@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stop command: the running operation ends at its next test point and the window stays.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favorites file and its two normalisers.
 #include "favorites/bookmarkstore.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favorites file: one record per comic, keyed by the address of its index page.
 #pragma once
 

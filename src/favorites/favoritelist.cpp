@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favorites list's order, filter, tool tips and update check.
 #include "favorites/favoritelist.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ordering, filtering and tool tips of the favorites list, and the update check over it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favorites step that follows every analysis of the main tab.
 #include "favorites/visit.h"
 

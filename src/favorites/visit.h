@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the favorites add to an analysis: the visit recorded, the new chapters ticked.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // aria2's JSON-RPC over the program's HTTP client; every call goes inside one system.multicall.
 #include "platform/aria2rpc.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calls to aria2's JSON-RPC interface: the download manager other programs hand links to on Linux.
 #pragma once
 

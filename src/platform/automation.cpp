@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The automation stand-in: a registry of servers by ProgID and objects called by method name.
 #include "platform/automation.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Objects created by ProgID and driven by method name with typed arguments: the program's stand-in
 // for late-bound automation of outside download managers.
 #pragma once

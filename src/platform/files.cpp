@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-system operations used by the settings, favorites and deliveries.
 #include "platform/files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Small file-system operations. Paths are native (UTF-8) unless a function says GBK: the GBK
 // ones take paths built from the program's texts and convert them at the system call.
 #pragma once

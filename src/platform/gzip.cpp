@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gunzip attempt: a gzip member's header skipped by hand, its deflate data inflated raw by zlib.
 #include "platform/gzip.h"
 

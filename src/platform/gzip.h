@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gunzip attempt pages of some sites need: decode a gzip member if it is one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTTP client over the libcurl multi interface, so a waiting request can pump messages and be aborted.
 #include "platform/httpclient.h"
 

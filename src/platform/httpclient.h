@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HTTP client over libcurl, used as the page client and as the download client.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Own reader and writer of INI-shaped files, keeping the rules of the classic private-profile routines.
 #include "platform/inifile.h"
 

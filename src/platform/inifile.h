@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // INI-shaped text files read and written key by key, with the rules the settings and
 // favorites files rely on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The regular-expression matcher over PCRE2 (8-bit, bytes, JIT-compiled).
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include "platform/matcher.h"

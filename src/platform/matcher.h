@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The regular-expression matcher every scraper uses, over PCRE2 with JIT.
 #pragma once
 

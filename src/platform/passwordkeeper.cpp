@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session's password keeper in front of the secret store.
 #include "platform/passwordkeeper.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps a secret of one kind (the site-login password, the aria2 RPC secret): in the secret store
 // when it answers, else for this session only.
 #pragma once

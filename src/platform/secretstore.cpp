@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The secret store over libsecret's asynchronous calls, each driven on a private main context
 // until it answers or its deadline passes.
 #include "platform/secretstore.h"

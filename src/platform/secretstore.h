@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The site-login password and the aria2 RPC secret in the desktop's secret store (the Secret
 // Service, through libsecret).
 #pragma once

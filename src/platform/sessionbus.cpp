@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding the session bus the way libdbus and GLib do, minus their last resort of autolaunching.
 #include "platform/sessionbus.h"
 

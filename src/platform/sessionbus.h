@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the user's D-Bus session bus is there, and keeping the D-Bus libraries from starting one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one transfer may cost: the memory a page body takes, the time a crawling server may hold us.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Login clean-up, proxy choice and the save that runs when the main tab opens.
 #include "settings/applysettings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings step run each time the main tab opens: login clean-up, saving, the proxy to use.
 #pragma once
 

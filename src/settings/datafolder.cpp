@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data folder, the default save folder and the legacy settings move on Linux.
 #include "settings/datafolder.h"
 

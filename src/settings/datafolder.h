@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the program keeps its files on Linux: the data folder, its two files, the default save
 // folder and the settings file of an older version beside the program.
 #pragma once

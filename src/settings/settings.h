@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The user's settings as values, and the settings file they are loaded from and saved to.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings steps of start-up, in the order the window relies on.
 #include "settings/settingsstartup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings part of the program's start: data folder, legacy file, loading, proxy and save
 // folder checks, in that order, with what the window has to show for each outcome.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading the settings from the settings file and saving them into it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of every site group, gathered.
 #include "sites/sites.h"
 

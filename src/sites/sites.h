@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every site's row in one place: what the drivers, the deliveries and the front ends ask about a
 // site code.
 #pragma once

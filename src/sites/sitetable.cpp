@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The alias rows and the site table, built from the one host table.
 #include "sites/sitetable.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognising a comic site from the address the user pasted.
 #pragma once
 

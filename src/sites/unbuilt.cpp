@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of the sites still without scrapers. A site group that gets built takes its rows
 // from here into its own module.
 #include "sites/unbuilt.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sites that are recognised but whose scrapers are not built yet.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ASCII letters in GBK texts: classing and case folding that leave every other byte as it is.
 #pragma once
 

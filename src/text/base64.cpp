@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base64ToText and Base64ChunksToText.
 #include "text/base64.h"
 

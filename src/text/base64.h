@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Base64 decoding (RFC 4648 alphabet) of whole texts and of "="-separated chunks.
 #pragma once
 

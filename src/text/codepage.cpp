@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code-page conversions between GBK and UTF-8 / UTF-16LE on glibc iconv.
 #include "text/codepage.h"
 

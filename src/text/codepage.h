@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversions between the program's GBK byte strings and the encodings at its edges (glibc iconv).
 #pragma once
 

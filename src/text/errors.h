@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The error types the program raises by design; each command catches them in one place.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // GBK form of the program's own UTF-8 texts.
 #include "text/gbk.h"
 

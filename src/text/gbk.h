@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own texts are written in UTF-8 source; inside the program they are GBK.
 #pragma once
 

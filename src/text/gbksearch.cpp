@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Character-boundary searches over GBK texts.
 #include "text/gbksearch.h"
 

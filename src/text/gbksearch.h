@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching GBK texts: a match counts only where it starts and ends on whole characters, so the
 // second byte of a two-byte character ("\" in 淺, "|" in 東, letters, "_") is never taken for a
 // character of its own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hexadecimal digits both ways: the value of one digit, and a byte written as two.
 #pragma once
 

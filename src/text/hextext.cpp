@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hex-digit decoders: HexToInt, HexPairsToText, Utf16HexToText.
 #include "text/hextext.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts written as hexadecimal digits: plain numbers, byte pairs and UTF-16 code units.
 #pragma once
 

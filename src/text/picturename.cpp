@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file name of a picture address.
 #include "text/picturename.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file name of a picture address, as list files, downloads and some sites read it.
 #pragma once
 

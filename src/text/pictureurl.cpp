@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NumberedPictureUrl: the numbering schemes of the site that computes its picture names.
 #include "text/pictureurl.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture addresses computed from a numbering scheme instead of read from the page.
 #pragma once
 

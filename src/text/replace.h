@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plain text replacement as the sites' rules use it: case-sensitive, on whole GBK characters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names that stay inside their folder and fit the file system.
 #include "text/safename.h"
 

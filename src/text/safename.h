@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File and folder names made from page texts: cleaned so they stay inside their folder, and cut
 // so they fit a file system name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SplitText: pieces of a text between occurrences of a separator.
 #include "text/split.h"
 

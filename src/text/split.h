@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting a text at a separator the way the site scrapers expect.
 #pragma once
 

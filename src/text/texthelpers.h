@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // All text helpers the site scrapers share, in one include.
 #pragma once
 

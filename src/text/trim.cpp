@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trim of bytes with codes 32 or less at both ends.
 #include "text/trim.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UnshiftText: decoder for position-shifted texts.
 #include "text/unshift.h"
 

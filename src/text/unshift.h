@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Undoing the position shift one site applies to the characters of its picture paths.
 #pragma once
 

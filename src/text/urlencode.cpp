@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // UrlEncode: form-style percent encoding of a GBK byte text.
 #include "text/urlencode.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Query encoding for the sites that take a search text in the address.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrapers' shared steps against the sample-site server.
 #include "analysis/frame.h"
 #include "analysis/guessthenwalk.h"

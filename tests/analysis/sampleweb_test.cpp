@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the sample-site server and its test support, spoken to byte for byte through the proxy.
 #include "support/rawhttp.h"
 #include "support/sampleweb.h"

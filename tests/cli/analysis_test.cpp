@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli end to end against the sample sites: sites, scan, links, list, the exit codes and
 // the proxy options.
 #include "clitesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command-line tests share: the program run in a fresh home whose settings reach the
 // sample sites through the proxy, and its output.
 #pragma once

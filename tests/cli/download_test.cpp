@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli download and fetch end to end: folders, skipping, failures, list files and Ctrl-C.
 #include "clitesting.h"
 #include "support/rawhttp.h"

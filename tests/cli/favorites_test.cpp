@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli favorites end to end: add, the update check after a new chapter, new chapters
 // chosen, remove.
 #include "clitesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // inkreel-cli handoff end to end: a real aria2c fetching chapters of a sample comic through the
 // sample-site server, and the ways a hand-off fails.
 #include "clitesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts the command line parses itself: chapter choices and --proxy.
 #include "cli/chapterchoice.h"
 #include "cli/session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DES in ECB mode and the hex framing of stored patterns.
 #include <gtest/gtest.h>
 

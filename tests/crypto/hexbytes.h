@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hex helpers for the crypto tests, written apart from the code under test.
 #pragma once
 

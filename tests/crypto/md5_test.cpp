@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MD5 digests as lower-case hex.
 #include <gtest/gtest.h>
 

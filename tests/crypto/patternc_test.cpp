@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pattern tool: stdin filter against OpenSSL, round trips, and the generated table with its file format.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored patterns by name: the program's table, and the tests' samples added beside it.
 #include <gtest/gtest.h>
 

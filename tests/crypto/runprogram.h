@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program with a given stdin and collects its exit status, stdout and stderr (for the tool tests).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download-manager buttons handing their links to aria2: the one batch each sends, and a real
 // aria2c fetching two chapters of a sample comic through the sample-site server.
 #include "delivery/aria2bridge.h"

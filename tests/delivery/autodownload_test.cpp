@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The autodown command around the worker: skip pass, start, end steps.
 #include "delivery/autodownload.h"
 #include "downloadtesting.h"

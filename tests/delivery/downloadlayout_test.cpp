@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Request addresses and picture places of the built-in downloader.
 #include "drivers/linkcollection.h"
 #include "delivery/downloadlayout.h"

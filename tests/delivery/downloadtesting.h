@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the downloader tests share: a temporary save folder, the sample pictures, a listener that
 // records the worker's reports, and a look at the server's request log.
 #pragma once

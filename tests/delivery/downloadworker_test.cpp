@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The download worker against the sample-site server: places, headers, resumption, retries,
 // the size rule, and stopping.
 #include "delivery/downloadworker.h"

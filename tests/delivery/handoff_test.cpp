@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hand-off to FlashGet and Thunder through recording automation servers.
 #include "delivery/managerhandoff.h"
 #include "delivery/uFlashGetTool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // List files: names, format, and names that must stay inside their folder.
 #include "delivery/listfiles.h"
 #include "text/errors.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Picture file names given by auto-rename.
 #include "drivers/linkcollection.h"
 #include "text/codepage.h"

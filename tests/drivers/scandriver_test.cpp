@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The analysis driver's outcomes for addresses it cannot analyse, and the site-4 login cookie.
 #include "drivers/scandriver.h"
 #include "support/plainmainview.h"

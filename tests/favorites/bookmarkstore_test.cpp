@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favorites file: records, visits, marks and the two normalisers.
 #include "favorites/bookmarkstore.h"
 #include "platform/inifile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Order, sorting, filtering and tool tips of the favorites list.
 #include "favorites/favoritelist.h"
 #include "text/gbk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favorites step after an analysis: the new chapters ticked, with or without a visit recorded.
 #include "favorites/visit.h"
 #include "support/plainmainview.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the favorites file: every favorite the list shows can be removed, and removing it
 // leaves the others listed.
 #include "favorites/bookmarkstore.h"

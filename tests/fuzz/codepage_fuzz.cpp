@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the code-page steps with arbitrary bytes taken as UTF-8, GBK and UTF-16LE.
 #include "fuzzing.h"
 #include "text/codepage.h"

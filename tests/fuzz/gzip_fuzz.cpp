@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the gunzip attempt: any bytes either decode or stay exactly as they were.
 #include "fuzzing.h"
 #include "platform/gzip.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the INI reader with whole files: every section and key it lists must read back.
 #include "fuzzing.h"
 #include "platform/inifile.h"

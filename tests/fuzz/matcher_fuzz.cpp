@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the matcher with the sites' stored patterns over fuzzed pages. An input is a pattern
 // name (with "/i" after it for case-insensitive matching), a line break and the page; a name
 // that is no pattern picks one, and the case setting, by its bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes every text helper with fuzzed texts and numbers; only the conversion errors the hex
 // decoders raise by design are expected.
 #include "fuzzing.h"

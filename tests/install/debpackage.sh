@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from a finished build folder, checks it with lintian, installs it with apt on this machine,
 # runs the installed command line from PATH, then removes the package and checks that none of its
 # files stay behind. The package never outlives the run, also when a step fails. Skips (77)

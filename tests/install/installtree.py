@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Installs the build into a temporary DESTDIR and checks what lands there: the file list, the
 desktop entry and metainfo (validated by their desktop tools), the icon sizes,
 the manual pages, the copyright and changelog, and a run of the installed command line."""

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // aria2's JSON-RPC: the batch as one multicall, the reasons a call fails, and a real aria2c.
 #include "platform/aria2rpc.h"
 #include "support/aria2daemon.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of whole-file replacement: temporary files of dead writers, live writers, long names.
 #include "platform/files.h"
 #include "support/tempfolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the gunzip attempt on gzip members with various headers and on bodies that are not one.
 #include <gtest/gtest.h>
 #include <zlib.h>

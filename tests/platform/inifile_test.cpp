@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the INI file reader and writer: lookup rules, read limits, line order, encodings, safe replace.
 #include "text/errors.h"
 #include "platform/inifile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the matcher rules: modifiers, anchors, input cut, groups and the match loop.
 #include <gtest/gtest.h>
 

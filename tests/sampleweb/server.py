@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Sample-site server: an HTTP proxy on 127.0.0.1 that serves the invented sites itself.
 
     python3 server.py [--port N] [--verbose]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the files live, the default save folder and the legacy settings move.
 #include "text/errors.h"
 #include "settings/datafolder.h"

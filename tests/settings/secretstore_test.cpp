@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The secret store and the password keeper: against a real Secret Service (run through
 // with-keyring.sh, which sets INKREEL_TEST_KEYRING) and without any usable session bus; and how a
 // session bus is told from none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings steps of start-up: first run, legacy file, vanished save folder, bad port.
 #include "platform/passwordkeeper.h"
 #include "settings/settingsstartup.h"

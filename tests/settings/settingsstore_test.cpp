@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loading, saving and applying the settings file.
 #include "text/errors.h"
 #include "platform/passwordkeeper.h"

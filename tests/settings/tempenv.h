@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A temporary home and config folder for one test, with HOME and XDG_CONFIG_HOME pointed at them.
 #pragma once
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a command under a private session bus with an unlocked gnome-keyring (password "pw"),
 # in a temporary home that is removed afterwards, so the user's own keyring is never touched.
 set -eu

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sites 3 to 6 together: whole analyses and collections, retries that end on cancel, and the
 // sample sites' hook that adds a chapter.
 #include "analysis/frame.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sites 8 to 10 through the drivers: each sample comic analysed and two of its chapters
 // collected, on either line; a page count that is no number reported as an error.
 #include "drivers/linkcollection.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sites 11 to 14 whole: an example address analysed, two chapters ticked and collected.
 #include "drivers/linkcollection.h"
 #include "drivers/scandriver.h"

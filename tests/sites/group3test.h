@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the tests of sites 11 to 14 share: picture links numbered the way these sample sites
 // number them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sites 15 to 17 from the address to the links: whole analyses with two ticked chapters, the
 // relay's server text and parameters, and the fifth-page check with its fallback walk.
 #include "drivers/linkcollection.h"

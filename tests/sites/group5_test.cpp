@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sites 18 to 21 from the address to the links: whole analyses, two ticked chapters collected,
 // and a gallery whose pictures want its cookies downloaded by the built-in downloader.
 #include "delivery/autodownload.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page walks of sites 18 to 21 against their sample sites: page addresses, presets, dropped
 // and missing pages, progress, and the gallery's cookies and Referer.
 #include "sites/sites.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 10 against its sample site: chapters on the chosen line, pictures under the relay's prefix.
 #include "sites/sites.h"
 #include "sitetest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 11 against its sample site: UTF-8 clean-ups, chapters through the relay, and chapter pages
 // that name a picture after themselves.
 #include "group3test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 12 against its sample site: two header shapes, chapter scripts on three mirrors.
 #include "group3test.h"
 #include "sites/group3/group3.h"

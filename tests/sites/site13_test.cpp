@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 13 against its sample site: a gallery listed as one entry and walked page by page from 0.
 #include "group3test.h"
 #include "sites/group3/group3.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 14 against its sample site: servers from the relay, skipped rows, chapter XML through the
 // relay and the server number clamped to the list.
 #include "group3test.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 3 against its sample site: lists, picture links and the picture server read once per run.
 #include "sites/group1/group1.h"
 #include "sitetest.h"

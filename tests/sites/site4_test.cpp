@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 4 against its sample site: cell-by-cell lists, the relay form post and its fallbacks.
 #include "sites/group1/group1.h"
 #include "sites/sites.h"

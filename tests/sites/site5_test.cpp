@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 5 against its sample site: servers from the relay, volumes from XML, pages 1, 3, 5 ...
 #include "sites/group1/group1.h"
 #include "sitetest.h"

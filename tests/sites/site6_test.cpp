@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 6 against its sample site: GBK pages read as received, %u-escaped picture links.
 #include "sites/group1/group1.h"
 #include "sitetest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 8 against its sample site: the stub index and the relay's cookies, and the chapter crawl.
 #include "sites/group2/group2.h"
 #include "sites/sites.h"

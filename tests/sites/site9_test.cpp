@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 9 against its sample site: numbered pages under ".html" or ".htm", on one connection.
 #include "sites/sites.h"
 #include "sitetest.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognition of every site, the alias rewrites and the per-site set-up of an address.
 #include "sites/group1/group1.h"
 #include "sites/sites.h"

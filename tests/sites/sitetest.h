@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the scraper tests of every site share: a plain context wired to the sample-site server,
 // texts in GBK, and the server's request log read per host and path.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting and stopping the aria2c of a test.
 #include "support/aria2daemon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A real aria2c for a test: JSON-RPC on 127.0.0.1 at a free port, kept away from every other address.
 #pragma once
 

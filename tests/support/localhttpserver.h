@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scripted HTTP server on 127.0.0.1 for client tests: counts connections and records requests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A scraper context made of plain members, for core tests without a window.
 #pragma once
 

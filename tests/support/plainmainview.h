@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drivers' view made of plain members, for core tests without a window.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny blocking HTTP client over a raw socket, for talking to local test servers byte for byte.
 #include "support/rawhttp.h"
 

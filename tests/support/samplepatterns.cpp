@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registers the sample patterns with the pattern store.
 #include "support/samplepatterns.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tests' own sample patterns, kept out of the program's table.
 #pragma once
 

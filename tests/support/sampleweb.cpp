@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the sample-site server of tests/sampleweb for a test process and talks to its control host.
 #include "support/sampleweb.h"
 

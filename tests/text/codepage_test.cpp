@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the code-page conversions: the strict UTF-8 step and the GBK edges.
 #include <gtest/gtest.h>
 

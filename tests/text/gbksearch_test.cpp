@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Searching, replacing and splitting GBK texts never takes half of a character for a match.
 #include <gtest/gtest.h>
 

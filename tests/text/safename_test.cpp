@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names made from page texts: cleaned to stay in their folder, cut to fit a file name.
 #include "text/codepage.h"
 #include "text/gbk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tables of cases for the text helpers the site scrapers share.
 #include <gtest/gtest.h>
 

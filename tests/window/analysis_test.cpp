@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A comic analysed in the window through the sample sites, then delivered as list file and clipboard text.
 #include "support/sampleweb.h"
 #include "windowtesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's own behaviour: heights, folding, enabling of the commands, keys, links, error report.
 #include "windowtesting.h"
 

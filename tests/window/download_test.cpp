@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built-in downloader run from the window against the sample sites: the strip, the pictures on
 // disk, a second run that fetches nothing, and closing in the middle of a picture.
 #include "support/sampleweb.h"

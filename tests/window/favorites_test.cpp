@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The favorites tab in the window: bookmarks, the update check over sample comics, sorting,
 // filtering, removal, and closing the window while the check runs.
 #include "support/sampleweb.h"

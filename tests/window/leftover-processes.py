@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The program on a bare X server without a session bus: after its window is closed, nothing it
 started may still run.
 

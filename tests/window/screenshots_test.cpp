@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of every tab for looking at the window; runs only when INKREEL_SHOTS_DIR names a folder.
 #include "windowtesting.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings tab as it meets the rest of the program when the main tab opens.
 #include "support/aria2daemon.h"
 #include "windowtesting.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, the version check and closing, as the user meets them.
 #include "windowtesting.h"
 

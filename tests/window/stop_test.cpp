@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stop command in the window: an analysis, a link collection, a download and an update check
 // each end when stopped against a host that stalls or refuses, the window is usable again, and the
 // same operation then works.

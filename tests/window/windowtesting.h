@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the window tests share: a fresh data folder per test, the window, its controls by name.
 #pragma once
 

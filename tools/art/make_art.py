@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the window's pictures (banner, about strip, cursors, icon) into src/app/art as PNG files.
 
 Standard library only: pixels are computed here, supersampled for smooth edges, and written with

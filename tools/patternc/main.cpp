@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // patternc: enciphers plain patterns into their stored form, and builds the generated pattern table.
 //
 //   patternc [--key KEYTEXT] < plain > stored       stdin bytes as they stand -> upper-case hex line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrapers of sites 3 to 6.
 #pragma once
 

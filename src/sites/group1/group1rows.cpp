@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of sites 3 to 6: their scrapers, the site-4 login and line hosts, site 5's addresses
 // and picture redirects.
 #include "sites/group1/group1.h"

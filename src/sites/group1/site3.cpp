@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 3: the picture server comes from the site's server.js, read once per run; chapter pages
 // list hex-encoded picture paths.
 #include "sites/group1/group1.h"

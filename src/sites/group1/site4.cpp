@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 4: chapters read cell by cell from a UTF-8 index; the relay service turns a chapter
 // page's lines into picture links. Every request carries the site-login cookie the drivers set.
 #include "sites/group1/group1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 5: the relay names the picture server and the page host; chapters come from a volume XML
 // and are read as pages 1, 3, 5 ..., each holding a %u-escaped field list of two pictures.
 #include "sites/group1/group1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 6: the twin of site 4 in the local code page; chapter page lines hold %u-escaped
 // picture links.
 #include "sites/group1/group1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list and chapter steps sites 4 and 6 share.
 #include "sites/group1/twins.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the twin sites 4 and 6 share: chapter lists read cell by cell, chapter pages on two lines.
 #pragma once
 

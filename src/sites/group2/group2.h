@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sites 8 to 10: one row each, and the site-8 steps that tests read on their own.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of sites 8 to 10, each made by its own module.
 #include "sites/group2/group2.h"
 

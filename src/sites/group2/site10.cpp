@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 10: GBK pages on either of two index hosts; chapters on the telecom or the netcom host,
 // read page by page (1.htm, 2.htm ...), one picture a page under the server the relay names.
 #include "sites/group2/group2.h"

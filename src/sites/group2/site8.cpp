@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 8: an index that is sometimes only a stub, whose chapters the relay then lists behind
 // three cookies it hands out; a chapter spread over "?p=" pages and the scripts they name, all
 // crawled into one text holding Base64-encoded picture paths.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 9: UTF-8 pages; a chapter is read page by page ("_0", "_1" ...), one picture a page, under
 // ".html" or ".htm", whichever the site answers.
 #include "sites/group2/group2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scrapers of sites 11 to 14.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of sites 11 to 14: their scrapers, site 12's address set-up and site 13's gallery title.
 #include "sites/group3/group3.h"
 

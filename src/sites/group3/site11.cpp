@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 11: a UTF-8 index whose chapters link to their pages directly or through the relay; a
 // chapter page names the picture path, the extension and each picture's file name.
 #include "sites/group3/group3.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 12: a UTF-8 index in either of two header shapes; a chapter is a script on the picture
 // host, asked for with the reader page as Referer and moved to the next mirror when it fails.
 #include "sites/group3/group3.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 13: a picture gallery listed as its one entry; its numbered pages, counted from 0, hold one
 // picture each and the number of pictures.
 #include "sites/group3/group3.h"

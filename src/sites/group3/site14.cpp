@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 14: the relay names the picture servers; a chapter is an XML file fetched through the
 // relay, its pictures on the server its number in the chapter address picks.
 #include "sites/group3/group3.h"

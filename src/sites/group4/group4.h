@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sites 15 to 17, whose chapter pages name a picture prefix or let the addresses be computed.
 #pragma once
 

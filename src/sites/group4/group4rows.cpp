@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of sites 15 to 17, gathered from their modules.
 #include "sites/group4/group4.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 15: "/book/" pages on two hosts; a chapter page names a link prefix, in which "weburl"
 // stands for the page's own host, and the picture names.
 #include "sites/group4/group4.h"

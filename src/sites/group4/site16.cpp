@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 16: "/comic/" pages whose picture addresses are computed: the relay gives the server list
 // and each chapter's numbering parameters, the chapter page the numbering type.
 #include "sites/group4/group4.h"

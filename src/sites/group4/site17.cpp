@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 17: "type" pages on four hosts; a chapter's addresses are computed from its fifth page and
 // checked against it, with a walk over its pages when they do not hold.
 #include "sites/group4/group4.h"

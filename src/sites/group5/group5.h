@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sites 18 to 21, whose chapters are walked page by page.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rows of sites 18 to 21, gathered from their modules.
 #include "sites/group5/group5.h"
 

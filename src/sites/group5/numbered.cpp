@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The index and page steps sites 18 and 19 share.
 #include "sites/group5/numbered.h"
 

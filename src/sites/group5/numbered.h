@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What sites 18 and 19 share: an index with one header and its chapters in page order, and
 // chapter pages that each name one picture and the chapter's page count.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 18: chapters listed with their addresses; a chapter's pages are its address followed
 // directly by the page number and ".htm".
 #include "sites/group5/group5.h"

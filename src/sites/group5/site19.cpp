@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 19: UTF-8 pages under "/go/"; chapters and pictures are linked absolutely or relative to
 // "/go/", and a chapter's pages are its address + "_" + the page number + ".htm".
 #include "sites/group5/group5.h"

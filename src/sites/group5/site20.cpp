@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 20: volumes listed oldest first; a volume's pages show two pictures each and are read as
 // pages 1, 3, 5 ... on the site's volume host.
 #include "sites/group5/group5.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Site 21: a picture gallery. The analysed page is its only chapter; the gallery's numbered pages
 // each show one picture, and the pictures want the cookies of the last page.
 #include "sites/group5/group5.h"

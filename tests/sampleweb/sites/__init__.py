@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 r"""Registry of the invented hosts the sample-site server answers for, and what site modules build on.
 
 Each module in this folder registers its hosts when imported, usually through a Site:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """downloads.inkreel.test and downloads2.inkreel.test: pictures for the built-in downloader.
 
 The downloader sends no query, so sizes and faults are given in the path:

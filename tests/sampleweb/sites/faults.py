@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """faults.inkreel.test: one path per fault a client must survive (see ../README.md)."""
 
 import gzip

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Shared pieces of the sample sites 3 to 6 and the relay service.
 
 - HOSTS: the program's host table, read from src/analysis/hosts.h, so the server and the program

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The relay service: one endpoint per site, at the Relay* addresses of src/analysis/hosts.h.
 
 Answers, by endpoint and query (sites without a sample scraper yet get a short fixed shape that

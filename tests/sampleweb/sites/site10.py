@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 10 (www.comic10.test and mirror.comic10b.test; chapters on ctc/cnc.comic10.test; pictures
 on img-ctc/img-cnc.comic10.test), pages in GBK.
 

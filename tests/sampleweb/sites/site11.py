@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 11 (www.manhua11.test; pictures on img.manhua11.test), pages in UTF-8 quoted with apostrophes.
 
 /comic/7001/   index: "&diams;"/"&#9830;" around the title, a state with two spaces, a two-digit

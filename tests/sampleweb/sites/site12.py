@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 12 (www.comic12.test; chapter scripts and pictures on the mirrors pic1/pic2/pic3.comic12img.test),
 pages in UTF-8 quoted with apostrophes, "&" written "&amp;" or "&AMP;".
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 13 (www.gallery13.test; pictures on img.gallery13.test), a picture gallery in GBK.
 
 /photo/show.jsp?gid=<id>&pn=<n>&.html

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 14 (www.comic14.test; pictures on the servers img1 to img3.comic14.test), pages in UTF-8.
 
 /comic/<id>/   index: the header (titles ending "在线漫画书", "在线漫画", "漫画" or nothing known),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 15 (www.comic15a.test and www.comic15b.test), pages in GBK.
 
 /book/<id>/                 index (also as /book/<id>/index.htm): a title holding "&nbsp;",

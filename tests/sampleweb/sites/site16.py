@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 16 (www.comic16.test; pictures on img1 and img2.comic16.test), pages in GBK.
 
 /comic/<id>/                  index, newest first, quoted every way (spaces, "'", '"', "\\",

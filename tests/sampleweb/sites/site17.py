@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 17 (www. and mh. of comic17a.test and of comic17b.test), pages in GBK.
 
 /type/<id>.html               index, newest first: comic 1871 links its chapters in "vol" links,

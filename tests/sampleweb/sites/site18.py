@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 18 (www.comic18.test and comic18.test; pictures on pic.comic18.test), pages in GBK.
 
 /comiclist/<id>/            index: title, state and date, then the chapters newest first, each

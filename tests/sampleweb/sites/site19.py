@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 19 (www.comic19.test; pictures under /go/pics/ or on pic.comic19.test), pages in UTF-8.
 
 /go/list_<id>.html          index: title, state and date, then the chapters newest first

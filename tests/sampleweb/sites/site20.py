@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 20 (www.comic20.test and comic20.test; volume pages on www.comic20.test; pictures on
 pic.comic20.test), pages in GBK.
 

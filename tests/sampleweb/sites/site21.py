@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 21 (www.comic21.test and comic21.test; pictures also on pic.comic21.test), a picture
 gallery, pages in GBK.
 

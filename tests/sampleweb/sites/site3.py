@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 3 (www.manhua3.test, book.manhua3.test, pictures on pic.manhua3.test).
 
 /comic/<key>/ and book.manhua3.test/book/<key>/   index page, UTF-8, chapters oldest first, with a

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 4 (www/ctc/cnc.comic4b.test), pages in UTF-8.
 
 /type.aspx?id=3     index (chapters newest first, as on every index of the site), "return opw"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 5 (www.manhua5.test; pages on <line>.read.manhua5.test; pictures on img-<line>.manhua5.test).
 
 /comic/<id>/                 index, GBK ("<b>" inside the title); comic 1206's index has no title,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 6 (www.comic6.test; chapters and pictures on ctc/cnc.comic6.test), pages in GBK.
 
 /comic/88/          index with "return opw" links, 10 chapters (8801..8810), newest first

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 8 (www.comic8.test; pictures on img.comic8.test), pages in GBK full of quotes.
 
 /html/<id>/                  index, chapters newest first; quotes stand in the title and the names

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Site 9 (www.manga9.test; some pictures on img.manga9.test), pages in UTF-8.
 
 /manhua/<id>.htm            index, chapters oldest first, apostrophes in the markup; a "cover" link

@@ -1,18 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The rows of the sites still without scrapers. A site group that gets built takes its rows
-// from here into its own module.
+// The rows of the sites that are recognised but have no scrapers: an address and nothing more.
 #include "sites/unbuilt.h"
-
-#include "analysis/frame.h"
-
-namespace {
-
-void TrailingSlash(SiteSetup& setup)
-{
-    frame::EnsureTrailingSlash(setup.address);
-}
-
-} // namespace
 
 const std::vector<SiteRow>& UnbuiltSites()
 {

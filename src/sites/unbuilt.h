@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Sites that are recognised but whose scrapers are not built yet.
+// Sites that are recognised but have no scrapers.
 #pragma once
 
 #include "analysis/siterow.h"

@@ -126,17 +126,6 @@ TEST_F(Group5Test, GalleryWithoutItsNameIsAWrongAddress)
     EXPECT_TRUE(view.lst.empty());
 }
 
-namespace {
-
-struct GallerySettings : DownloadSettings {
-    bool skipDownloaded() const override { return true; }
-    int errorMax() const override { return 2; }
-    int jobs() const override { return 4; }
-    void setRenameOn() override {}
-};
-
-} // namespace
-
 // The gallery's pictures answer only with its cookie, which the downloader sends.
 TEST_F(Group5Test, GalleryDownloadsWithItsCookie)
 {
@@ -149,7 +138,7 @@ TEST_F(Group5Test, GalleryDownloadsWithItsCookie)
     ASSERT_TRUE(RunAnalysis(view));
     view.tickChapter(0);
 
-    GallerySettings settings;
+    SiteDownloadSettings settings;
     RecordingListener listener;
     auto worker = StartDownload(view, settings, listener);
     ASSERT_TRUE(worker);

@@ -30,11 +30,6 @@ TextList Pictures(const std::string& prefix, int count, int digits = 3)
     return links;
 }
 
-TextList Joined(TextList a, const TextList& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
 
 } // namespace
 
@@ -158,16 +153,6 @@ TEST_F(Group6Test, IndexFaults)
     }
 }
 
-namespace {
-
-struct Settings : DownloadSettings {
-    bool skipDownloaded() const override { return true; }
-    int errorMax() const override { return 2; }
-    void setRenameOn() override {}
-};
-
-} // namespace
-
 // The newest chapter of a comic and a collection, downloaded by the built-in downloader: every
 // picture stored byte for byte as the site serves it. (Site 22 goes through the command line.)
 TEST_F(Group6Test, NewestChapterDownloadsByteForByte)
@@ -183,7 +168,7 @@ TEST_F(Group6Test, NewestChapterDownloadsByteForByte)
         ASSERT_TRUE(RunAnalysis(view)) << address;
         view.tickChapter(0);
 
-        Settings settings;
+        SiteDownloadSettings settings;
         RecordingListener listener;
         auto worker = StartDownload(view, settings, listener);
         ASSERT_TRUE(worker) << address;

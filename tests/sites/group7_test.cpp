@@ -336,12 +336,6 @@ TEST_F(Group7Test, ChapterFaultsAreRetriedOrGiveNothing)
 
 namespace {
 
-struct Settings : DownloadSettings {
-    bool skipDownloaded() const override { return true; }
-    int errorMax() const override { return 2; }
-    void setRenameOn() override {}
-};
-
 // The bytes of every file below `folder`, sorted.
 std::vector<std::string> StoredFiles(const std::filesystem::path& folder)
 {
@@ -371,7 +365,7 @@ TEST_F(Group7Test, NewestChapterOfEachExampleDownloads)
         ASSERT_TRUE(RunAnalysis(view)) << view.url;
         view.tickChapter(0);
 
-        Settings settings;
+        SiteDownloadSettings settings;
         RecordingListener listener;
         auto worker = StartDownload(view, settings, listener);
         ASSERT_TRUE(worker) << view.url;

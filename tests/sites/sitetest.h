@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analysis/frame.h"
+#include "delivery/autodownload.h"
 #include "drivers/linkcollection.h"
 #include "drivers/scandriver.h"
 #include "sites/sites.h"
@@ -47,6 +48,14 @@ inline TextList Links(int first, int last, const std::function<std::string(int)>
         links.push_back(name(i));
     return links;
 }
+
+// The downloader's settings of a site's download test: skip what is there, two retries, four at once.
+struct SiteDownloadSettings : DownloadSettings {
+    bool skipDownloaded() const override { return true; }
+    int errorMax() const override { return 2; }
+    int jobs() const override { return 4; }
+    void setRenameOn() override {}
+};
 
 inline TextList Joined(TextList first, const TextList& second)
 {

@@ -6,6 +6,7 @@
 #include "cli/output.h"
 #include "delivery/downloadlayout.h"
 #include "text/asciicase.h"
+#include "delivery/sizetext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,19 +18,6 @@ namespace {
 constexpr auto kRedraw = std::chrono::milliseconds(200);
 // The rate is taken over this last stretch, so it follows the connection's present pace.
 constexpr auto kRateWindow = std::chrono::seconds(3);
-
-std::string SizeText(double bytes)
-{
-    const char* units[] = {"B", "KB", "MB", "GB"};
-    int unit = 0;
-    while (bytes >= 1024 && unit < 3) {
-        bytes /= 1024;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
-    return text;
-}
 
 int TerminalColumns()
 {

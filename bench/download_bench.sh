@@ -14,27 +14,17 @@ cli=$build/inkreel-cli
 count=300
 size_kb=200
 
-[ -x "$bench" ] || { echo "build bench_download first: cmake --build $build --target bench_download" >&2; exit 1; }
-[ -x "$cli" ] || { echo "build inkreel-cli first: cmake --build $build --target inkreel-cli" >&2; exit 1; }
+. "$here/common.sh"
+need_built "$bench" bench_download
+need_built "$cli" inkreel-cli
 lighttpd=$(command -v lighttpd || echo /usr/sbin/lighttpd)
 [ -x "$lighttpd" ] || { echo "lighttpd is missing: apt-get install lighttpd" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/inkreel-download-bench-XXXXXX)
-server_pid=
-cleanup() {
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+make_work download
+mkdir -p "$work/worker/" "$work/wget" "$work/aria2" "$work/home"
+random_pictures "$work/www/p" $count $((size_kb * 1024))
 
-mkdir -p "$work/www/p" "$work/worker/" "$work/wget" "$work/aria2" "$work/home"
-i=1
-while [ $i -le $count ]; do
-    head -c $((size_kb * 1024)) /dev/urandom > "$work/www/p/$(printf %04d $i).jpg"
-    i=$((i + 1))
-done
-
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_port)
 cat > "$work/lighttpd.conf" <<CONF
 server.document-root = "$work/www"
 server.bind = "127.0.0.1"
@@ -44,11 +34,8 @@ server.max-keep-alive-requests = 1000
 mimetype.assign = (".jpg" => "image/jpeg")
 CONF
 "$lighttpd" -D -f "$work/lighttpd.conf" &
-server_pid=$!
-for _ in 1 2 3 4 5 6 7 8 9 10; do
-    curl -s -o /dev/null --noproxy '*' "http://127.0.0.1:$port/p/0001.jpg" && break
-    sleep 0.2
-done
+pids=$!
+wait_for_url "http://127.0.0.1:$port/p/0001.jpg"
 
 # The same addresses; the worker's lines carry the picture names as auto-rename gives them.
 i=1

@@ -10,15 +10,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 lines=${2:-1000000}
 cli=$build/inkreel-cli
-[ -x "$cli" ] || { echo "build inkreel-cli first: cmake --build $build --target inkreel-cli" >&2; exit 1; }
-
-work=$(mktemp -d /tmp/inkreel-listfile-bench-XXXXXX)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
+. "$here/common.sh"
+need_built "$cli" inkreel-cli
+make_work listfile
 
 python3 - "$work/big.lst" "$lines" <<'PY'
 import sys
@@ -34,6 +28,7 @@ mkdir -p "$work/home/config"
 HOME=$work/home XDG_CONFIG_HOME=$work/home/config "$cli" --no-proxy fetch "$work/big.lst" --out "$work/out" \
     >"$work/out.txt" 2>&1 &
 pid=$!
+pids=$pid
 # The first line comes when the first picture has been given up: the list is in the worker then.
 while [ ! -s "$work/out.txt" ]; do
     kill -0 "$pid" 2>/dev/null || { echo "inkreel-cli ended early:" >&2; cat "$work/out.txt" >&2; exit 1; }
@@ -42,5 +37,5 @@ done
 peak=$(awk '/^VmHWM/ {print $2}' "/proc/$pid/status")
 kill -INT "$pid"
 wait "$pid" || true
-pid=
+pids=
 echo "list file: $((size / 1000000)) MB, $lines lines; peak resident memory: $((peak / 1024)) MB"

@@ -13,25 +13,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}
 runs=${2:-5}
 cli=$build/inkreel-cli
-[ -x "$cli" ] || { echo "build inkreel-cli first: cmake --build $build --target inkreel-cli" >&2; exit 1; }
+. "$here/common.sh"
+need_built "$cli" inkreel-cli
 nginx=$(command -v nginx || echo /usr/sbin/nginx)
 [ -x "$nginx" ] || { echo "nginx is missing: apt-get install nginx-light" >&2; exit 1; }
 command -v farm-bench >/dev/null || { echo "farm-bench is missing" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/inkreel-parallel-bench-XXXXXX)
-pids=
-cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT INT TERM
-
-mkdir -p "$work/www" "$work/home/inkreel" "$work/out" "$work/aria2" "$work/curl" "$work/nginx"
-i=1
-while [ $i -le 300 ]; do
-    head -c 204800 /dev/urandom > "$work/www/$(printf %04d $i).jpg"
-    i=$((i + 1))
-done
+make_work parallel
+mkdir -p "$work/home/inkreel" "$work/out" "$work/aria2" "$work/curl" "$work/nginx"
+random_pictures "$work/www" 300 204800
 # A fresh data folder whose settings fetch everything again on every run.
 printf '[down_set]\nskipdown=0\n' > "$work/home/inkreel/inkreel.conf"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home"
@@ -67,7 +57,7 @@ farm-bench -n "$runs" --timeout 600 --vs "$cli --no-proxy fetch $work/slow.lst -
     -- "$cli" --no-proxy fetch "$work/slow.lst" --out "$work/out" --jobs 8 --quiet
 
 # 2. nginx with sendfile on 127.0.0.1, no delay.
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+port=$(free_port)
 cat > "$work/nginx.conf" <<CONF
 daemon off;
 master_process off;
@@ -93,10 +83,7 @@ http {
 CONF
 "$nginx" -c "$work/nginx.conf" -p "$work/nginx" 2>/dev/null &
 pids="$pids $!"
-for _ in $(seq 50); do
-    curl -s -o /dev/null --noproxy '*' "http://127.0.0.1:$port/0001.jpg" && break
-    sleep 0.1
-done
+wait_for_url "http://127.0.0.1:$port/0001.jpg"
 : > "$work/curl.cfg"
 i=1
 while [ $i -le 300 ]; do

@@ -189,9 +189,9 @@ void TMain::buildOverlays()
 
     downs = make<QWidget>(this, "downs", 0, 76, 408, 25);
     downs->setAttribute(Qt::WA_StyledBackground);
-    lbl2 = make<ClickLabel>(downs, "lbl2", 6, 3, 250, 19);
+    lbl2 = make<ClickLabel>(downs, "lbl2", 6, 3, 138, 19);
     lbl2->setToolTip(QStringLiteral("点击打开下载文件夹"));
-    lbl1 = make<QLabel>(downs, "lbl1", 258, 3, 102, 19);
+    lbl1 = make<QLabel>(downs, "lbl1", 146, 3, 214, 19);
     lbl1->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
     downstop = make<QPushButton>(downs, "downstop", 364, 2, 39, 21);
     downstop->setText(QStringLiteral("停止"));

@@ -222,7 +222,12 @@ private:
     // The downloader's reports (on its thread) and the window's end steps (on the window's).
     void linkStarted(const LinkStart& start) override;
     void transferProgress(int percent, const std::string& currentText) override;
+    void linkFinished(const LinkEnd& end) override;
+    void bytesReceived(std::int64_t count) override;
     void finished() override;
+    // lbl1: pictures done of all, bytes received and the rate of the last second.
+    void showDownloadTotals();
+    void rateTick();
     void endDownload();
     void stopDownload();
     std::vector<FavoriteItem> shownFavorites() const;
@@ -341,6 +346,13 @@ private:
     bool m_FavSortAscending = false;
     std::unique_ptr<VersionCheck> m_versionCheck;
     std::unique_ptr<DownloadWorker> m_worker;
+    // The strip's totals, on the window's thread: with several pictures at once, the picture last
+    // started says nothing of how far the download is.
+    struct DownloadTotals {
+        int done = 0, all = 0;
+        std::int64_t bytes = 0, bytesAtTick = 0, rate = 0;
+    } m_totals;
+    QTimer* m_rateTimer = nullptr; // once a second while the worker runs
 
     bool m_TrayMinimized = false;
     bool m_closed = false;

@@ -7,6 +7,7 @@
 #include "drivers/stop.h"
 #include "flatwidgets.h"
 #include "gbktext.h"
+#include "delivery/sizetext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QTabBar>
+#include <QTimer>
 
 namespace {
 
@@ -48,9 +50,8 @@ void showCurrent(QLabel* label, const QString& text)
 // Worker calls arrive on its thread; every change of a control is queued to the window's thread.
 void TMain::linkStarted(const LinkStart& start)
 {
-    const QString total = gbkToQt(start.totalText), current = gbkToQt(start.currentText), tip = gbkToQt(start.trayTip);
-    QMetaObject::invokeMethod(this, [this, total, current, tip] {
-        lbl1->setText(total);
+    const QString current = gbkToQt(start.currentText), tip = gbkToQt(start.trayTip);
+    QMetaObject::invokeMethod(this, [this, current, tip] {
         showCurrent(lbl2, current);
         if (trycn1)
             trycn1->setToolTip(tip);
@@ -61,6 +62,35 @@ void TMain::transferProgress(int, const std::string& currentText)
 {
     const QString current = gbkToQt(currentText);
     QMetaObject::invokeMethod(this, [this, current] { showCurrent(lbl2, current); }, Qt::QueuedConnection);
+}
+
+void TMain::linkFinished(const LinkEnd&)
+{
+    QMetaObject::invokeMethod(this, [this] {
+        ++m_totals.done;
+        showDownloadTotals();
+    }, Qt::QueuedConnection);
+}
+
+void TMain::bytesReceived(std::int64_t count)
+{
+    QMetaObject::invokeMethod(this, [this, count] { m_totals.bytes += count; }, Qt::QueuedConnection);
+}
+
+void TMain::rateTick()
+{
+    m_totals.rate = m_totals.bytes - m_totals.bytesAtTick;
+    m_totals.bytesAtTick = m_totals.bytes;
+    showDownloadTotals();
+}
+
+void TMain::showDownloadTotals()
+{
+    lbl1->setText(QStringLiteral("下载总计: %1 / %2  %3  %4/s")
+                      .arg(m_totals.done)
+                      .arg(m_totals.all)
+                      .arg(QString::fromStdString(SizeText(static_cast<double>(m_totals.bytes))),
+                           QString::fromStdString(SizeText(static_cast<double>(m_totals.rate)))));
 }
 
 void TMain::finished()
@@ -74,6 +104,7 @@ void TMain::endDownload()
     if (m_closed || !m_worker)
         return;
     m_worker.reset();
+    m_rateTimer->stop();
     if (!EndIfStopped(*this))
         FinishDownload(*this);
     downs->hide();
@@ -91,7 +122,14 @@ void TMain::autodownClick()
     m_worker = StartDownload(*this, settings, *this);
     if (!m_worker)
         return;
-    lbl1->clear();
+    m_totals = {0, m_worker->linkCount()};
+    if (!m_rateTimer) {
+        m_rateTimer = new QTimer(this);
+        m_rateTimer->setInterval(1000);
+        connect(m_rateTimer, &QTimer::timeout, this, [this] { rateTick(); });
+    }
+    m_rateTimer->start();
+    showDownloadTotals();
     lbl2->clear();
     downs->show();
     downs->raise();
@@ -122,6 +160,8 @@ void TMain::stopClick()
 void TMain::stopDownload()
 {
     m_worker.reset();
+    if (m_rateTimer)
+        m_rateTimer->stop();
 }
 
 void TMain::gotofgClick()

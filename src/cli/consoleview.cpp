@@ -39,27 +39,21 @@ bool ConsoleView::checkInterrupt()
     return true;
 }
 
-void ConsoleView::setStatus(const std::string& text, StatusColour colour)
-{
-    m_status = text;
-    m_colour = colour;
-}
-
 void ConsoleView::clearChapterList()
 {
-    m_chapters.clear();
+    PlainView::clearChapterList();
     m_ticks.clear();
 }
 
 void ConsoleView::showChapters(const TextList& names)
 {
-    m_chapters = names;
+    PlainView::showChapters(names);
     m_ticks.assign(names.size(), false);
 }
 
 void ConsoleView::clearTicks()
 {
-    m_ticks.assign(m_chapters.size(), false);
+    m_ticks.assign(static_cast<size_t>(chapterCount()), false);
 }
 
 std::string ConsoleView::loginPassword() const

@@ -6,6 +6,7 @@
 #include "cli/output.h"
 #include "delivery/downloadlayout.h"
 #include "text/asciicase.h"
+#include "delivery/sizetext.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,19 +18,6 @@ namespace {
 constexpr auto kRedraw = std::chrono::milliseconds(200);
 // The rate is taken over this last stretch, so it follows the connection's present pace.
 constexpr auto kRateWindow = std::chrono::seconds(3);
-
-std::string SizeText(double bytes)
-{
-    const char* units[] = {"B", "KB", "MB", "GB"};
-    int unit = 0;
-    while (bytes >= 1024 && unit < 3) {
-        bytes /= 1024;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
-    return text;
-}
 
 int TerminalColumns()
 {
@@ -46,9 +34,7 @@ ConsoleProgress::ConsoleProgress(bool bar, bool quiet) : m_bar(bar && !quiet), m
 void ConsoleProgress::linkStarted(const LinkStart& start)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_number = start.number;
     m_total = start.total;
-    m_current = start.pictureName;
 }
 
 void ConsoleProgress::finished()
@@ -61,7 +47,7 @@ void ConsoleProgress::finished()
 void ConsoleProgress::linkFinished(const LinkEnd& end)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_fresh.push_back({end, end.pictureName});
+    m_fresh.push_back(end);
     m_changed.notify_all();
 }
 
@@ -74,7 +60,7 @@ void ConsoleProgress::bytesReceived(std::int64_t count)
 bool ConsoleProgress::follow(DownloadWorker& worker)
 {
     for (;;) {
-        std::vector<Outcome> ended;
+        std::vector<LinkEnd> ended;
         bool done = false;
         int total = 0;
         {
@@ -104,7 +90,7 @@ bool ConsoleProgress::follow(DownloadWorker& worker)
     }
 }
 
-void ConsoleProgress::show(const std::vector<Outcome>& ended, int total)
+void ConsoleProgress::show(const std::vector<LinkEnd>& ended, int total)
 {
     m_outcomes.insert(m_outcomes.end(), ended.begin(), ended.end());
     if (m_quiet)
@@ -115,11 +101,10 @@ void ConsoleProgress::show(const std::vector<Outcome>& ended, int total)
     }
     const size_t before = m_outcomes.size() - ended.size();
     for (size_t i = 0; i < ended.size(); ++i) {
-        const Outcome& outcome = ended[i];
+        const LinkEnd& end = ended[i];
         // Pictures end in any order when several are fetched at once: the count of those done.
         const std::string head = std::to_string(before + i + 1) + "/" + std::to_string(total) + " ";
-        PrintOut(head + outcome.name + (outcome.end.stored ? "  " + SizeText(static_cast<double>(outcome.end.bytes))
-                                                           : "  FAILED"));
+        PrintOut(head + end.pictureName + (end.stored ? "  " + SizeText(static_cast<double>(end.bytes)) : "  FAILED"));
     }
     std::fflush(stdout);
 }
@@ -172,13 +157,13 @@ bool ConsoleProgress::summarise(const TextList& links, int skipped) const
 {
     int stored = 0;
     std::int64_t bytes = 0;
-    std::vector<const Outcome*> failed;
-    for (const Outcome& outcome : m_outcomes) {
-        if (outcome.end.stored) {
+    std::vector<const LinkEnd*> failed;
+    for (const LinkEnd& end : m_outcomes) {
+        if (end.stored) {
             ++stored;
-            bytes += outcome.end.bytes;
+            bytes += end.bytes;
         } else {
-            failed.push_back(&outcome);
+            failed.push_back(&end);
         }
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - m_start).count();
@@ -186,9 +171,9 @@ bool ConsoleProgress::summarise(const TextList& links, int skipped) const
     std::snprintf(timing, sizeof timing, " (%s in %.1f s)", SizeText(static_cast<double>(bytes)).c_str(), seconds);
     PrintOut(std::to_string(stored) + " stored, " + std::to_string(failed.size()) + " failed, " +
              std::to_string(skipped) + " already there" + timing);
-    for (const Outcome* outcome : failed) {
-        const size_t k = static_cast<size_t>(outcome->end.number - 1);
-        PrintErr("failed: " + outcome->name + "  " + (k < links.size() ? RequestAddress(links[k]) : ""));
+    for (const LinkEnd* end : failed) {
+        const size_t k = static_cast<size_t>(end->number - 1);
+        PrintErr("failed: " + end->pictureName + "  " + (k < links.size() ? RequestAddress(links[k]) : ""));
     }
     bool archivesWritten = true;
     for (const auto& [archive, error] : m_archives) {

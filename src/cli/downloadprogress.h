@@ -37,14 +37,10 @@ public:
     void chapterArchived(const std::string& archive, const std::string& error) override;
 
 private:
-    struct Outcome {
-        LinkEnd end;
-        std::string name;
-    };
     using Clock = std::chrono::steady_clock;
 
     // `total` as the worker last set it, read under the lock.
-    void show(const std::vector<Outcome>& ended, int total);
+    void show(const std::vector<LinkEnd>& ended, int total);
     void drawBar();
     double bytesPerSecond();
 
@@ -55,14 +51,13 @@ private:
     std::mutex m_lock;
     std::condition_variable m_changed;
     bool m_finished = false;
-    int m_number = 0, m_total = 0;
-    std::string m_current;             // picture name of the running link (GBK)
-    std::int64_t m_bytes = 0;          // every byte received
-    std::deque<Outcome> m_fresh;       // ended links not shown yet
+    int m_total = 0;
+    std::int64_t m_bytes = 0;    // every byte received
+    std::deque<LinkEnd> m_fresh; // ended links not shown yet
     // Chapter archives written (error "") or not, in order; read once the worker has ended.
     std::vector<std::pair<std::string, std::string>> m_archives;
 
     // The showing thread's own.
-    std::vector<Outcome> m_outcomes;
+    std::vector<LinkEnd> m_outcomes;
     std::deque<std::pair<Clock::time_point, std::int64_t>> m_samples; // for the rate
 };

@@ -3,6 +3,7 @@
 #include "cli/analysisstep.h"
 #include "cli/newchapters.h"
 #include "cli/output.h"
+#include "cli/session.h"
 #include "favorites/favoritelist.h"
 #include "favorites/parallelcheck.h"
 #include "favorites/visit.h"
@@ -119,7 +120,13 @@ int FavoritesCheckCommand(const CommandOptions& options)
     }
     int stored = 0, failed = 0;
     for (const FavoriteItem& item : marked) {
-        const NewChapters result = DownloadNewChapters(item, options, store);
+        // Each comic on a fresh view, on the settings the check read; the password is asked once
+        // in the run, and only when a site needs it.
+        const NewChapters result = DownloadNewChapters(
+            item, options, store,
+            MakeView(view->settings(), options.proxy, std::function<std::string()>([&view] {
+                         return view->loginPassword();
+                     })));
         stored += result.stored;
         failed += result.failed ? std::max(result.found - result.stored, 1) : 0;
         if (result.interrupted) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -95,19 +96,30 @@ CLI::Option* AddFormat(CLI::App* command, Parsed& p)
         ->check(CLI::IsMember({"folder", "cbz"}));
 }
 
+// An option whose text is kept in `target` only when it is given.
+CLI::Option* AddText(CLI::App* command, const std::string& name, std::optional<std::string>& target,
+                     const std::string& description, const std::string& typeName)
+{
+    return command
+        ->add_option_function<std::string>(name, [&target](const std::string& text) { target = text; }, description)
+        ->type_name(typeName);
+}
+
+// The same for a file, which must exist.
+CLI::Option* AddFile(CLI::App* command, const std::string& name, std::optional<std::string>& target,
+                     const std::string& description)
+{
+    return AddText(command, name, target, description, "FILE")->check(CLI::ExistingFile.description(""));
+}
+
 // The site login of this run, for the commands that analyse: the password only from a file, so it
 // never stands on a command line.
 CLI::App* AddLogin(CLI::App* command, Parsed& p)
 {
-    command->add_option_function<std::string>(
-               "--user", [&p](const std::string& name) { p.options.user = name; },
-               "the site login's user name for this run (default: the settings')")
-        ->type_name("NAME");
-    command->add_option_function<std::string>(
-               "--password-file", [&p](const std::string& path) { p.options.passwordFile = path; },
-               "take the site login's password from the first line of FILE instead of the secret store")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile.description(""));
+    AddText(command, "--user", p.options.user, "the site login's user name for this run (default: the settings')",
+            "NAME");
+    AddFile(command, "--password-file", p.options.passwordFile,
+            "take the site login's password from the first line of FILE instead of the secret store");
     return command;
 }
 
@@ -156,15 +168,9 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
 
     CLI::App* handoff = AddLogin(
         AddChapterOption(AddUrl(app.add_subcommand("handoff", "Hand the picture links of chapters to aria2"), p), p), p);
-    handoff->add_option_function<std::string>(
-               "--rpc", [&o](const std::string& address) { o.rpc = address; },
-               "aria2's JSON-RPC address for this run (default: the settings')")
-        ->type_name("ADDRESS");
-    handoff->add_option_function<std::string>(
-               "--rpc-secret-file", [&o](const std::string& path) { o.rpcSecretFile = path; },
-               "take aria2's RPC secret from the first line of FILE instead of the secret store")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile.description(""));
+    AddText(handoff, "--rpc", o.rpc, "aria2's JSON-RPC address for this run (default: the settings')", "ADDRESS");
+    AddFile(handoff, "--rpc-secret-file", o.rpcSecretFile,
+            "take aria2's RPC secret from the first line of FILE instead of the secret store");
     run[handoff] = [&] { return HandoffCommand(o, ReportUsage); };
 
     CLI::App* favorites = app.add_subcommand("favorites", "The favorites and their update check");
@@ -195,15 +201,9 @@ std::map<CLI::App*, std::function<int()>> BuildCommands(CLI::App& app, Parsed& p
         "enable", "Write the systemd user timer and service of the unattended run and switch them on");
     enable->add_option("--every", o.every, "how often: 1min to 30min, 1h to 12h or 1d (default 6h)")
         ->type_name("TIME");
-    enable->add_option_function<std::string>(
-              "--user", [&o](const std::string& name) { o.user = name; },
-              "the site login's user name of the runs (default: the settings')")
-        ->type_name("NAME");
-    enable->add_option_function<std::string>(
-              "--password-file", [&o](const std::string& path) { o.passwordFile = path; },
-              "store the first line of FILE as the runs' login password, readable by you alone")
-        ->type_name("FILE")
-        ->check(CLI::ExistingFile.description(""));
+    AddText(enable, "--user", o.user, "the site login's user name of the runs (default: the settings')", "NAME");
+    AddFile(enable, "--password-file", o.passwordFile,
+            "store the first line of FILE as the runs' login password, readable by you alone");
     run[enable] = [&] { return FollowEnableCommand(o, ReportUsage); };
     CLI::App* disable = follow->add_subcommand("disable", "Switch the timer off and remove its units and stored login");
     run[disable] = [&] { return FollowDisableCommand(o); };

@@ -66,10 +66,10 @@ void Summarise(const FavoriteItem& item, const NewChapters& result, const std::s
 
 } // namespace
 
-NewChapters DownloadNewChapters(const FavoriteItem& item, const CommandOptions& options, BookmarkStore& store)
+NewChapters DownloadNewChapters(const FavoriteItem& item, const CommandOptions& options, BookmarkStore& store,
+                                std::unique_ptr<ConsoleView> view)
 {
     NewChapters result;
-    const auto view = ViewFor(options);
     const int analysed = Analyse(*view, Utf8(item.address));
     if (analysed == kInterruptedExit) {
         result.interrupted = true;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "cli/commands.h"
+#include "cli/consoleview.h"
 #include "favorites/bookmarkstore.h"
 
+#include <memory>
 #include <vector>
 
 // The lock file that keeps two unattended runs apart, in the data folder.
@@ -19,10 +21,12 @@ struct NewChapters {
     bool interrupted = false;
 };
 
-// Analyses the comic of `item`, downloads its new chapters one by one, oldest first, as `download`
-// does, and records in the bookmark file the newest chapter stored with every new one before it
-// (the mark stays while one failed). Prints one summary line. Errors of the core are thrown on.
-NewChapters DownloadNewChapters(const FavoriteItem& item, const CommandOptions& options, BookmarkStore& store);
+// Analyses the comic of `item` in `view` (a fresh one), downloads its new chapters one by one,
+// oldest first, as `download` does, and records in the bookmark file the newest chapter stored
+// with every new one before it (the mark stays while one failed). Prints one summary line. Errors
+// of the core are thrown on.
+NewChapters DownloadNewChapters(const FavoriteItem& item, const CommandOptions& options, BookmarkStore& store,
+                                std::unique_ptr<ConsoleView> view);
 
 // Keeps one line on the run that just ended (time, exit status, `summary`) for "follow status".
 // Never throws.

@@ -53,8 +53,14 @@ std::unique_ptr<ConsoleView> MakeView(Settings settings, const ProxyOverride& pr
         PasswordKeeper keeper(&store);
         return keeper.get(uid);
     };
+    return MakeView(std::move(settings), proxy, std::function<std::string()>(password));
+}
+
+std::unique_ptr<ConsoleView> MakeView(Settings settings, const ProxyOverride& proxy,
+                                      std::function<std::string()> password)
+{
     const ProxySetting fromSettings = ProxyFor(settings);
-    auto view = std::make_unique<ConsoleView>(std::move(settings), password);
+    auto view = std::make_unique<ConsoleView>(std::move(settings), std::move(password));
     if (proxy.given) {
         view->setProxy(proxy.host, proxy.port);
         return view;

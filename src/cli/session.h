@@ -7,6 +7,7 @@
 #include "favorites/bookmarkstore.h"
 #include "settings/settings.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@ Settings LoadUserSettings();
 // `password`, when given, is the login password of this run instead of the secret store's.
 std::unique_ptr<ConsoleView> MakeView(Settings settings, const ProxyOverride& proxy,
                                       std::optional<std::string> password = std::nullopt);
+// The same with the login password asked of `password` when a site first needs it.
+std::unique_ptr<ConsoleView> MakeView(Settings settings, const ProxyOverride& proxy,
+                                      std::function<std::string()> password);
 
 // The first line of a password file, as the login box would hold it (GBK). Throws FileError when
 // it cannot be read.

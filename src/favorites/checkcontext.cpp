@@ -41,11 +41,11 @@ void CheckContext::startComic(const std::string& address)
     m_state->Site5PictureServer = m_seed.Site5PictureServer;
     m_state->Site5HostPrefix = m_seed.Site5HostPrefix;
     m_state->PictureServerText = m_seed.PictureServerText;
-    m_url = address;
-    m_title.clear();
-    m_info.clear();
-    m_update.clear();
-    m_chapters.clear();
+    setUrlText(address);
+    setTitle("");
+    setInfo("");
+    setUpdate("");
+    clearChapterList();
 }
 
 bool CheckContext::follow()

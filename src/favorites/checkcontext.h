@@ -2,7 +2,7 @@
 // The world one comic's update check runs in on a worker: its own state, page client and matcher.
 #pragma once
 
-#include "drivers/mainview.h"
+#include "drivers/plainview.h"
 #include "platform/httpclient.h"
 
 #include <atomic>
@@ -12,7 +12,7 @@
 
 class HostGate;
 
-class CheckContext : public MainView {
+class CheckContext : public PlainView {
 public:
     // Built on the caller's thread from the caller's view: the page client's settings, the line,
     // the login and the texts an analysis reads of the shared state are copied; the caller's close
@@ -34,40 +34,14 @@ public:
     HttpClient& pageClient() override { return m_client; }
     SharedState& state() override { return *m_state; }
     bool telecomLine() const override { return m_telecom; }
-    void setTitle(const std::string& text) override { m_title = text; }
-    void setInfo(const std::string& text) override { m_info = text; }
-    void setUpdate(const std::string& text) override { m_update = text; }
-    std::string title() const override { return m_title; }
     void setStatusText(const std::string&) override {}
-    void setGauge(int) override {}
-    void setUrlText(const std::string& text) override { m_url = text; }
     void processMessages() override { follow(); }
 
     // MainView.
-    std::string urlText() const override { return m_url; }
-    std::string infoText() const override { return m_info; }
-    std::string updateText() const override { return m_update; }
-    void setStatus(const std::string& text, StatusColour colour) override
-    {
-        m_status = text;
-        m_colour = colour;
-    }
-    // The status the last analysis ended with.
-    std::string statusText() const { return m_status; }
-    StatusColour statusColour() const { return m_colour; }
-    void setBusy(bool) override {}
     bool mainTabSelected() const override { return false; }
-    void analysisBegins() override {}
-    void analysisEnds(bool) override {}
-    void clearChapterList() override { m_chapters.clear(); }
-    void showChapters(const TextList& names) override { m_chapters = names; }
-    int chapterCount() const override { return static_cast<int>(m_chapters.size()); }
-    std::string chapterText(int index) const override { return m_chapters.at(static_cast<size_t>(index)); }
     bool isTicked(int) const override { return false; }
     void tickChapter(int) override {}
-    void showProgressPanel(bool) override {}
     void chapterFailed(const std::string&, const std::string&) override {}
-    bool setClipboardText(const std::string&) override { return false; }
     bool autoCheckAll() const override { return false; }
     bool renameOn() const override { return m_rename; }
     bool separateLists() const override { return false; }
@@ -91,7 +65,4 @@ private:
     HttpClient m_client;
     bool m_telecom, m_rename;
     std::string m_saveFolder, m_user, m_password;
-    std::string m_url, m_title, m_info, m_update, m_status;
-    StatusColour m_colour = StatusColour::Working;
-    TextList m_chapters;
 };

@@ -85,14 +85,26 @@ bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, Bookmark
             if (state.Ending())
                 return false;
         }
-        favorites.setCheckProgress((count - index) * 100 / count);
-        if (state.ChapterNames.empty())
-            continue;
-        if (view.chapterText(0) == item.lastname && item.isupdate != "1")
-            continue;
-        std::string previous;
-        store.RefreshBookmark(state.LastUrl, true, previous, ShownAnalysis(view), TodayText());
+        RecordCheckedComic(favorites, store, items, index, state.ChapterNames, state.LastUrl,
+                           [&] { return ShownAnalysis(view); });
     }
+    return true;
+}
+
+bool RecordCheckedComic(FavoritesView& favorites, BookmarkStore& store, const std::vector<FavoriteItem>& items,
+                        int index, const TextList& names, const std::string& lastUrl,
+                        const std::function<AnalysisView()>& shown)
+{
+    const int count = static_cast<int>(items.size());
+    favorites.setCheckProgress((count - index) * 100 / count);
+    if (names.empty())
+        return false;
+    const FavoriteItem& item = items[static_cast<size_t>(index)];
+    const AnalysisView seen = shown();
+    if (seen.firstChapter == item.lastname && item.isupdate != "1")
+        return false;
+    std::string previous;
+    store.RefreshBookmark(lastUrl, true, previous, seen, TodayText());
     return true;
 }
 

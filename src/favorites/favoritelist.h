@@ -46,6 +46,13 @@ std::string NewChaptersNotice(const std::string& title, int count);
 // `seen` is not listed.
 int NewChapterCount(const TextList& names, const std::string& seen);
 
+// The check's step after item `index` of `items` was analysed to `names` at `lastUrl`: moves the
+// progress and, unless the comic lists no chapter or still lists first the one seen last without an
+// update mark, refreshes its bookmark from `shown()`. True when it refreshed; throws as the store.
+bool RecordCheckedComic(FavoritesView& favorites, BookmarkStore& store, const std::vector<FavoriteItem>& items,
+                        int index, const TextList& names, const std::string& lastUrl,
+                        const std::function<AnalysisView()>& shown);
+
 // Analyses every item from the last to the first and marks those with news. Returns false
 // when the window closed or the user stopped the check (it ends after the current comic).
 bool CheckFavoritesForUpdates(MainView& view, FavoritesView& favorites, BookmarkStore& store,

@@ -206,13 +206,9 @@ bool CheckFavoritesInParallel(MainView& view, FavoritesView& favorites, Bookmark
             std::string previous;
             state.InFavorites = store.RefreshBookmark(outcome->url, false, previous, shown, TodayText());
         }
-        favorites.setCheckProgress((count - index) * 100 / count);
-        if (outcome->names.empty())
+        if (!RecordCheckedComic(favorites, store, items, index, outcome->names, outcome->lastUrl,
+                                [&] { return shown; }))
             continue;
-        if (shown.firstChapter == item.lastname && item.isupdate != "1")
-            continue;
-        std::string previous;
-        store.RefreshBookmark(outcome->lastUrl, true, previous, shown, TodayText());
         if (const int fresh = NewChapterCount(outcome->names, item.lastname))
             favorites.newChaptersFound(BookmarkTitle(shown), fresh);
     }

@@ -2,6 +2,7 @@
 // HTTP client over the libcurl multi interface, so a waiting request can pump messages and be aborted.
 #include "platform/httpclient.h"
 
+#include "platform/curlsetup.h"
 #include "platform/hostgate.h"
 
 #include "text/asciicase.h"
@@ -46,46 +47,6 @@ private:
     HostGate* m_gate;
     std::string m_host;
 };
-constexpr long kConnectTimeoutMs = 15000;
-
-void initCurlOnce()
-{
-    static const bool done = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)done;
-}
-
-std::string withoutLineBreaks(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text)
-        if (c != '\r' && c != '\n')
-            out += c;
-    return out;
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// "Name: value" -> value, when the line's name is `name`.
-bool headerValue(std::string_view line, std::string_view name, std::string_view& value)
-{
-    size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !EqualsIgnoringAsciiCase(trimBlanks(line.substr(0, colon)), name))
-        return false;
-    value = trimBlanks(line.substr(colon + 1));
-    return true;
-}
-
 void appendEscaped(std::string& out, unsigned char c)
 {
     out += '%';
@@ -181,7 +142,7 @@ struct HttpClient::Impl {
 
     Impl()
     {
-        initCurlOnce();
+        InitCurlOnce();
         multi = curl_multi_init();
         easy = curl_easy_init();
     }
@@ -231,7 +192,7 @@ struct HttpClient::Impl {
         if (!t->crawl.started())
             t->crawl.start(t->lastByte, t->bytesIn);
         t->bytesIn += static_cast<std::int64_t>(length);
-        std::string line = withoutLineBreaks(std::string_view(data, length));
+        std::string line = WithoutLineBreaks(std::string_view(data, length));
         try {
             t->impl->headerLine(*t, line);
         } catch (...) {
@@ -257,9 +218,9 @@ struct HttpClient::Impl {
             return;
         if (!line.empty()) {
             headers.push_back(line);
-            std::string_view value;
-            if (headerValue(line, "Content-Length", value))
-                t.contentLength = std::strtoll(std::string(value).c_str(), nullptr, 10);
+            std::string value;
+            if (HeaderValue(line, "Content-Length", value))
+                t.contentLength = std::strtoll(value.c_str(), nullptr, 10);
             return;
         }
         // End of a header block: the body of a 2xx response follows.
@@ -339,42 +300,20 @@ struct HttpClient::Impl {
 
     void configure(const std::string& url, Transfer& t, const PostData* post, curl_slist* list)
     {
-        curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION,
-                         http11 ? long(CURL_HTTP_VERSION_1_1) : long(CURL_HTTP_VERSION_1_0));
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(redirectMaximum));
+        ConfigureEasy(easy, {url, list, http11 ? long(CURL_HTTP_VERSION_1_1) : long(CURL_HTTP_VERSION_1_0), follow,
+                             redirectMaximum, proxyHost, proxyPort, errorText, &Impl::prepared, &Impl::onHeader,
+                             &Impl::onBody, &t});
         const bool closeAfter = AsciiLower(connection).find("close") != std::string::npos;
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, closeAfter ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-        // An empty proxy text also keeps curl away from the proxy variables of the environment.
-        curl_easy_setopt(easy, CURLOPT_PROXY, proxyHost.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(proxyPort));
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         if (post) {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(post->data.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, post->data.c_str());
-        } else {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         }
         curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &Impl::openSocket);
         curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
         curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &Impl::closeSocket);
         curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Impl::prepared);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
     }
 
     enum class Ending { Finished, Aborted, TimedOut, TooSlow, Failed };
@@ -526,21 +465,21 @@ HttpClient::~HttpClient() = default;
 
 void HttpClient::setHttp11(bool on) { m_impl->http11 = on; }
 bool HttpClient::http11() const { return m_impl->http11; }
-void HttpClient::setConnectionHeader(const std::string& value) { m_impl->connection = withoutLineBreaks(value); }
+void HttpClient::setConnectionHeader(const std::string& value) { m_impl->connection = WithoutLineBreaks(value); }
 std::string HttpClient::connectionHeader() const { return m_impl->connection; }
-void HttpClient::setUserAgent(const std::string& value) { m_impl->userAgent = withoutLineBreaks(value); }
+void HttpClient::setUserAgent(const std::string& value) { m_impl->userAgent = WithoutLineBreaks(value); }
 std::string HttpClient::userAgent() const { return m_impl->userAgent; }
-void HttpClient::setReferer(const std::string& value) { m_impl->referer = withoutLineBreaks(value); }
+void HttpClient::setReferer(const std::string& value) { m_impl->referer = WithoutLineBreaks(value); }
 std::string HttpClient::referer() const { return m_impl->referer; }
-void HttpClient::setAccept(const std::string& value) { m_impl->accept = withoutLineBreaks(value); }
-void HttpClient::setContentType(const std::string& value) { m_impl->contentType = withoutLineBreaks(value); }
-void HttpClient::setRange(const std::string& value) { m_impl->range = withoutLineBreaks(value); }
+void HttpClient::setAccept(const std::string& value) { m_impl->accept = WithoutLineBreaks(value); }
+void HttpClient::setContentType(const std::string& value) { m_impl->contentType = WithoutLineBreaks(value); }
+void HttpClient::setRange(const std::string& value) { m_impl->range = WithoutLineBreaks(value); }
 
 void HttpClient::setCustomHeaders(const std::vector<std::string>& lines)
 {
     m_impl->custom.clear();
     for (const auto& line : lines)
-        m_impl->custom.push_back(withoutLineBreaks(line));
+        m_impl->custom.push_back(WithoutLineBreaks(line));
 }
 
 std::vector<std::string> HttpClient::customHeaders() const { return m_impl->custom; }
@@ -567,7 +506,7 @@ void HttpClient::setLowSpeedLimit(std::int64_t bytesPerSecond, std::chrono::mill
 
 void HttpClient::setProxy(const std::string& host, int port)
 {
-    m_impl->proxyHost = withoutLineBreaks(host);
+    m_impl->proxyHost = WithoutLineBreaks(host);
     m_impl->proxyPort = port;
 }
 
@@ -606,7 +545,7 @@ void HttpClient::post(const std::string& url, const FormFields& fields, std::str
 void HttpClient::postData(const std::string& url, const std::string& contentType, const std::string& data,
                           std::string& body)
 {
-    const Impl::PostData post{withoutLineBreaks(contentType), data};
+    const Impl::PostData post{WithoutLineBreaks(contentType), data};
     m_impl->gather("POST", url, &post, body);
 }
 
@@ -616,9 +555,9 @@ std::vector<std::string> HttpClient::responseHeaderLines() const { return m_impl
 std::string HttpClient::responseHeader(const std::string& name) const
 {
     for (size_t i = 1; i < m_impl->headers.size(); ++i) {
-        std::string_view value;
-        if (headerValue(m_impl->headers[i], name, value))
-            return std::string(value);
+        std::string value;
+        if (HeaderValue(m_impl->headers[i], name, value))
+            return value;
     }
     return {};
 }

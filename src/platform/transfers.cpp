@@ -2,7 +2,7 @@
 // Many GET transfers at once over one libcurl multi handle, with the download client's rules.
 #include "platform/transfers.h"
 
-#include "text/asciicase.h"
+#include "platform/curlsetup.h"
 
 #include <curl/curl.h>
 
@@ -10,37 +10,8 @@
 
 namespace {
 
-constexpr long kConnectTimeoutMs = 15000;
 // Large reads mean fewer system calls and fewer writes per picture.
 constexpr long kBufferSize = 256 * 1024;
-
-std::string WithoutLineBreaks(std::string_view text)
-{
-    std::string out;
-    for (char c : text)
-        if (c != '\r' && c != '\n')
-            out += c;
-    return out;
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
-        text.remove_suffix(1);
-    return text;
-}
-
-// The value of a "Name: value" line when its name is `name`.
-bool HeaderValue(std::string_view line, std::string_view name, std::string& value)
-{
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || !EqualsIgnoringAsciiCase(TrimBlanks(line.substr(0, colon)), name))
-        return false;
-    value = std::string(TrimBlanks(line.substr(colon + 1)));
-    return true;
-}
 
 } // namespace
 
@@ -91,7 +62,7 @@ struct Transfers::Impl {
             t->blockLength = std::strtoll(value.c_str(), nullptr, 10);
         else if (HeaderValue(line, "Content-Range", value))
             t->blockRange = value;
-        else if (TrimBlanks(line).empty() && t->blockStatus / 100 == 2 && !t->result.begun) {
+        else if (line.find_first_not_of(" \t\r\n") == std::string_view::npos && t->blockStatus / 100 == 2 && !t->result.begun) {
             t->result.begun = true;
             t->result.length = t->blockLength;
             try {
@@ -144,30 +115,10 @@ struct Transfers::Impl {
     void configure(Transfer& t, const Request& request)
     {
         CURL* easy = t.easy;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.redirects > 0 ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, long(request.redirects));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+        ConfigureEasy(easy, {request.url, t.headers, long(CURL_HTTP_VERSION_1_1), request.redirects > 0,
+                             request.redirects, request.proxyHost, request.proxyPort, t.errorText, &Impl::prepared,
+                             &Impl::onHeader, &Impl::onBody, &t});
         curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kBufferSize);
-        // An empty proxy text also keeps curl away from the proxy variables of the environment.
-        curl_easy_setopt(easy, CURLOPT_PROXY, request.proxyHost.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
-        curl_easy_setopt(easy, CURLOPT_PROXYPORT, long(request.proxyPort));
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "");
-        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Impl::prepared);
-        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
     }
 
@@ -204,11 +155,7 @@ struct Transfers::Impl {
 
 Transfers::Transfers(int hostConnections) : m_impl(std::make_unique<Impl>())
 {
-    static const bool initialised = [] {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        return true;
-    }();
-    (void)initialised;
+    InitCurlOnce();
     m_impl->multi = curl_multi_init();
     curl_multi_setopt(m_impl->multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(hostConnections));
     curl_multi_setopt(m_impl->multi, CURLMOPT_MAXCONNECTS, long(hostConnections * 8));

@@ -59,8 +59,8 @@ TEST_F(ParallelDownloadTest, FortyPicturesFromTwoHostsComeWholeWithAtMostFourAtO
     EXPECT_EQ(filesBelowRoot().size(), 40u) << "no part file left";
     int most = 0;
     for (const std::string& host : kHosts) {
-        EXPECT_LE(sampleWeb().mostAtOnce(host), 4) << host;
-        most = std::max(most, sampleWeb().mostAtOnce(host));
+        EXPECT_LE(sampleWeb().peak(host), 4) << host;
+        most = std::max(most, sampleWeb().peak(host));
     }
     EXPECT_GE(most, 2) << "pictures were fetched side by side";
     EXPECT_TRUE(logHas("\"Range: bytes=2999-\"")) << "the cut pictures were resumed";

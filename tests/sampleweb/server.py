@@ -38,20 +38,10 @@ class Journal:
         self._busy = {}  # host: [requests being answered now, the most at once]
 
     def _entry(self, host):
-        return self._hosts.setdefault(host, {"connections": 0, "requests": [], "now": 0, "most": 0})
-
-    def enter(self, host):
-        """A request of `host` is being answered: counts how many are at once."""
-        with self._lock:
-            entry = self._entry(host)
-            entry["now"] += 1
-            entry["most"] = max(entry["most"], entry["now"])
-
-    def leave(self, host):
-        with self._lock:
-            self._entry(host)["now"] -= 1
+        return self._hosts.setdefault(host, {"connections": 0, "requests": []})
 
     def begin(self, host):
+        """A request of `host` is being answered: counts how many are at once."""
         with self._lock:
             busy = self._busy.setdefault(host, [0, 0])
             busy[0] += 1
@@ -63,8 +53,7 @@ class Journal:
 
     def peak(self, host):
         """The most requests to the host that were being answered at one moment."""
-        with self._lock:
-            return self._busy.get(host, [0, 0])[1]
+        return self.counts(host)[2]
 
     def record(self, host, request, new_connection):
         with self._lock:
@@ -74,8 +63,8 @@ class Journal:
 
     def counts(self, host):
         with self._lock:
-            entry = self._hosts.get(host, {"connections": 0, "requests": [], "most": 0})
-            return len(entry["requests"]), entry["connections"], entry["most"]
+            entry = self._hosts.get(host, {"connections": 0, "requests": []})
+            return len(entry["requests"]), entry["connections"], self._busy.get(host, [0, 0])[1]
 
     def dump(self):
         with self._lock:
@@ -178,17 +167,13 @@ class ProxyHandler(BaseHTTPRequestHandler):
         if down:
             self.close_connection = True  # as a site that is down: no answer at all
             return
-        journal.enter(host)
-        try:
-            r = self.answer(req)
-            if r.drop:
-                self.close_connection = True  # the request fails: no answer at all
-                return
-            if slow.isdigit():
-                r.delay_ms = max(r.delay_ms, int(slow))
-            self.send(r)
-        finally:
-            journal.leave(host)
+        r = self.answer(req)
+        if r.drop:
+            self.close_connection = True  # the request fails: no answer at all
+            return
+        if slow.isdigit():
+            r.delay_ms = max(r.delay_ms, int(slow))
+        self.send(r)
 
     def answer(self, req):
         handler = sites.handler_for(req.host)

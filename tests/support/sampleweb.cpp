@@ -157,15 +157,6 @@ int SampleWeb::connections(const std::string& host) const
     return connections;
 }
 
-int SampleWeb::mostAtOnce(const std::string& host) const
-{
-    int requests = 0;
-    int connections = 0;
-    int most = 0;
-    std::sscanf(control("/count?host=" + percentEncoded(host)).c_str(), "%d %d %d", &requests, &connections, &most);
-    return most;
-}
-
 SampleWeb& sampleWeb()
 {
     static SampleWeb server;

@@ -37,8 +37,6 @@ public:
     int peak(const std::string& host) const;
     // TCP connections that served `host` since the last reset (a kept-alive one counts once).
     int connections(const std::string& host) const;
-    // The most requests of `host` the server was answering at one time.
-    int mostAtOnce(const std::string& host) const;
 
     // Stops the server and waits for it; does nothing the second time.
     void stop();

@@ -135,6 +135,20 @@ TEST_F(DownloadWindowTest, ClosingDuringAPictureEndsTheWorkerWithoutAHalfPicture
     EXPECT_NE(control<QLabel>("status")->text(), QStringLiteral("下载完成")) << "a closed window ends no download";
 }
 
+TEST_F(DownloadWindowTest, TheStripCountsThePicturesDoneAndTheBytesReceived)
+{
+    sampleWeb().reset();
+    TMain& w = openAnalysed();
+    // Every picture stops after half its bytes: several have started, none is done.
+    sampleWeb().set("pictures.stall", "1");
+    tickTwoAndDownload(w);
+    auto* lbl1 = control<QLabel>("lbl1");
+    // The halves' bytes show at the strip's next second.
+    EXPECT_TRUE(waitFor([&] { return lbl1->text().contains(QStringLiteral(" KB")); })) << lbl1->text().toStdString();
+    EXPECT_TRUE(lbl1->text().startsWith(QStringLiteral("下载总计: 0 / "))) << lbl1->text().toStdString();
+    ASSERT_TRUE(w.close());
+}
+
 TEST_F(DownloadWindowTest, EachChapterIsFetchedWithTheCookieItsOwnPagesGave)
 {
     sampleWeb().reset();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The index and page steps sites 18 and 19 share.
+// The index and page steps sites 18, 19 and 32 share.
 #include "sites/group5/numbered.h"
 
 #include "text/trim.h"
@@ -13,8 +13,7 @@ void ReadIndex(ScraperContext& ctx, const std::string& page, std::string_view he
 {
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
-    if (MatchOnce(ctx, header, page))
-        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
+    ReadHeader(ctx, header, page);
 
     // The sites list their chapters newest first already.
     LoadPattern(ctx, chapter, page);

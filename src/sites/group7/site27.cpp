@@ -20,8 +20,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
         return;
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
-    if (MatchOnce(ctx, "site27.header", page))
-        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
+    ReadHeader(ctx, "site27.header", page);
 
     if (!MatchOnce(ctx, "site27.chapterA", page))
         LoadPattern(ctx, "site27.chapterB", page);

@@ -6,7 +6,6 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "text/gbk.h"
 #include "text/replace.h"
 #include "text/trim.h"
 
@@ -23,8 +22,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-    if (MatchOnce(ctx, "site29.header", page))
-        InfoFields(ctx, matcher.match(1), Gbk("未知"), matcher.match(2));
+    ReadHeader(ctx, "site29.header", page, {.state = 0, .date = 2});
 
     ReplaceAll(page, "'", "\"");
     LoadPattern(ctx, "site29.chapter", page);

@@ -23,8 +23,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, address, page, {.bodyStep = BodyStep::PlainUtf8}))
         return;
-    if (MatchOnce(ctx, "site30.header", page))
-        InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
+    ReadHeader(ctx, "site30.header", page, {.state = 3, .date = 2});
 
     // The site lists its chapters newest first.
     ReplaceAll(page, "'", "\"");

@@ -29,9 +29,8 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-    if (!MatchOnce(ctx, "site33.header", page))
+    if (!ReadHeader(ctx, "site33.header", page, {.state = 3, .date = 2}))
         return;
-    InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
 
     // The chapters are listed on a page of their own, which replaces the index: an empty answer
     // is an empty list, not the index read again.

@@ -5,7 +5,6 @@
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
 #include "text/base64.h"
-#include "text/gbk.h"
 #include "text/replace.h"
 #include "text/trim.h"
 
@@ -24,8 +23,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     if (!FetchOnce(ctx, address, page))
         return;
     CaseInsensitiveMatching(ctx, true);
-    if (MatchOnce(ctx, "site34.header", page))
-        InfoFields(ctx, matcher.match(1), Gbk("未知"), matcher.match(2));
+    ReadHeader(ctx, "site34.header", page, {.state = 0, .date = 2});
 
     ReplaceAll(page, "'", "\"");
     LoadPattern(ctx, "site34.chapter", page);

@@ -9,6 +9,7 @@
 #include "sitetest.h"
 #include "support/plainmainview.h"
 #include "support/tempfolder.h"
+#include "text/errors.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -259,6 +260,18 @@ TEST_F(Group7Test, Site27ChapterScriptsGiveLinksAndTheirOwnCookie)
         EXPECT_EQ(PathRequests(host, row.requested), 1) << row.chapter;
         ExpectPicturesWith(ctx.shared.PageLinks, ctx.shared.PictureCookie);
     }
+}
+
+// A script that asks for picture numbers wider than any chapter needs is that chapter's error;
+// the widest it may ask for still gives links.
+TEST_F(Group7Test, Site27ScriptAskingForHugeNumberWidthIsAnError)
+{
+    const std::string chapter = "http://www.comic27.test/comic/2204/2/index.js";
+    sampleWeb().set("site27.width", "1000");
+    EXPECT_THROW(frame::RunScraper(ctx, FindSite(27).chapter, chapter), ChapterError);
+    sampleWeb().set("site27.width", "31");
+    frame::RunScraper(ctx, FindSite(27).chapter, chapter);
+    EXPECT_EQ(ctx.shared.PageLinks, Site27Pictures("http://img.comic27.test/pics/2204/2/", 5, 32));
 }
 
 // The gallery's page is asked for with itself as Referer, which goes again afterwards.

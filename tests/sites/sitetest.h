@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,8 +66,9 @@ inline TextList Joined(TextList first, const TextList& second)
 // `value` with at least `digits` digits.
 inline std::string Padded(int value, int digits)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*d", digits, value);
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < digits)
+        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
     return text;
 }
 

@@ -24,21 +24,6 @@ TextList PairNamed(const std::string& prefix, int count)
     return Links(1, count, [&](int i) { return prefix + Padded(i - 1, 3) + Padded(i, 3) + ".jpg"; });
 }
 
-// Every link answers with a picture of more than 5000 bytes, asked with `cookie` when given.
-void ExpectPicturesWith(const TextList& links, const std::string& cookie, const std::string& referer = "")
-{
-    HttpClient client;
-    client.setProxy("127.0.0.1", sampleWeb().port());
-    if (!cookie.empty())
-        client.setCustomHeaders({"Cookie: " + cookie});
-    client.setReferer(referer);
-    for (const std::string& link : links) {
-        std::string body;
-        ASSERT_NO_THROW(client.get(link, body)) << link;
-        EXPECT_GT(body.size(), 5000u) << link;
-    }
-}
-
 const std::string kPic25 = "http://pic.comic25.test/";
 
 // Site 26's pictures 01.jpg ... of a folder on the line's server ("" for none).

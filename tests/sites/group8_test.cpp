@@ -66,7 +66,7 @@ TextList Site32Pictures(const std::string& folder, int count)
 
 TEST_F(Group8Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
 {
-    const CollectedRow rows[] = {
+    const AnalysisRow rows[] = {
         // Folders relative and whole (第3话); 第5话 has 12 pictures, 第6话 none.
         {"http://www.comic29.test/comic/4417/", "龍門飛甲", "未知", "2024-07-02",
          GbkList({"第11话", "第10话", "第9话", "第8话", "第7话", "第6话", "第5话", "第4话", "第3话", "第2话", "第1话"}),
@@ -98,8 +98,8 @@ TEST_F(Group8Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         {"http://www.comic32.test/online/b3378.html", "億萬東京", "未知", "2024-06-01", GbkList({"第3話 瑋瑋", "第2話 塡詞", "第1話 淺草"}),
          {0, 2}, Joined({Site32Pictures("3378/6601/", 3), Site32Pictures("3378/6603/", 3)})},
     };
-    for (const CollectedRow& row : rows)
-        ExpectCollected(row);
+    for (const AnalysisRow& row : rows)
+        ExpectAnalysedAndCollected(row);
 }
 
 TEST_F(Group8Test, ExampleAddressesAreSampleComics)

@@ -274,8 +274,11 @@ TEST_F(Group7Test, FailedIndexListsNothing)
 {
     const struct {
         int code;
-        const char* path;
-    } sites[] = {{25, "/html/1044/"}, {26, "/comic/3013.html"}, {27, "/comic/2204/"}, {28, "/manhua/871.html"}};
+        const char* page;  // host and path, as the fault key names it
+    } sites[] = {{25, "www.comic25.test/html/1044/"},
+                 {26, "www.comic26.test/comic/3013.html"},
+                 {27, "www.comic27.test/comic/2204/"},
+                 {28, "www.comic28.test/manhua/871.html"}};
     const struct {
         const char* kind;
         const char* status;
@@ -283,9 +286,7 @@ TEST_F(Group7Test, FailedIndexListsNothing)
     for (const auto& site : sites) {
         for (const auto& fault : faults) {
             sampleWeb().reset();
-            const std::string code = "site" + std::to_string(site.code);
-            sampleWeb().set(code + ".fault", fault.kind);
-            sampleWeb().set(code + ".faultpath", site.path);
+            sampleWeb().set(std::string("fault.") + site.page, fault.kind + std::string("*1"));
             const TempFolder data;
             PlainMainView view(data.path().string());
             view.ctx.useSampleWeb();
@@ -305,15 +306,15 @@ TEST_F(Group7Test, ChapterFaultsAreRetriedOrGiveNothing)
     const struct Row {
         int code;
         std::string chapter;
-        const char* path;  // the request that fails once
+        const char* page;  // the request that fails once: host and path, as the fault key names it
         bool emptyKeepsLinks;
     } rows[] = {
-        {25, "http://www.comic25.test/html/1044/2024/05/18/8", "/html/1044/2024/05/18/8_5.html", true},
-        {26, "http://www.comic26.test/js/3013/4.js", "/js/3013/4.js", false},
-        {27, "http://www.comic27.test/comic/2204/2/index.js", "/comic/2204/2/index.js", false},
-        {27, "http://www.comic27.test/comic/2204/2/index.js", "/site27?file=getstate", false},
-        {27, "http://www.comic27.test/comic/2204/5/index.js", "/site27?file=getstate", true},  // an absolute folder
-        {28, "http://www.comic28.test/manhua/871.html", "/manhua/871.html", false},
+        {25, "http://www.comic25.test/html/1044/2024/05/18/8", "www.comic25.test/html/1044/2024/05/18/8_5.html", true},
+        {26, "http://www.comic26.test/js/3013/4.js", "www.comic26.test/js/3013/4.js", false},
+        {27, "http://www.comic27.test/comic/2204/2/index.js", "www.comic27.test/comic/2204/2/index.js", false},
+        {27, "http://www.comic27.test/comic/2204/2/index.js", "relay.inkreel-home.test/site27?file=getstate", false},
+        {27, "http://www.comic27.test/comic/2204/5/index.js", "relay.inkreel-home.test/site27?file=getstate", true},  // an absolute folder
+        {28, "http://www.comic28.test/manhua/871.html", "www.comic28.test/manhua/871.html", false},
     };
     for (const Row& row : rows) {
         sampleWeb().reset();
@@ -322,12 +323,10 @@ TEST_F(Group7Test, ChapterFaultsAreRetriedOrGiveNothing)
         ASSERT_FALSE(links.empty()) << row.chapter;
         for (const char* kind : {"404", "redirect", "drop", "empty"}) {
             sampleWeb().reset();
-            const std::string code = "site" + std::to_string(row.code);
-            sampleWeb().set(code + ".fault", kind);
-            sampleWeb().set(code + ".faultpath", row.path);
+            sampleWeb().set(std::string("fault.") + row.page, kind + std::string("*1"));
             frame::RunScraper(ctx, FindSite(row.code).chapter, row.chapter);
             const bool keeps = std::string(kind) != "empty" || row.emptyKeepsLinks;
-            EXPECT_EQ(ctx.shared.PageLinks, keeps ? links : TextList{}) << row.chapter << " " << row.path << " " << kind;
+            EXPECT_EQ(ctx.shared.PageLinks, keeps ? links : TextList{}) << row.chapter << " " << row.page << " " << kind;
         }
     }
 }

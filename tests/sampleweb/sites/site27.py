@@ -18,7 +18,7 @@ folder is absolute. Comic 2205 (traditional names, width 0: 1.jpg ...) names its
 with a space ("01 淺草"), which the client sends percent-encoded.
 A test may set every script's width ("site27.width").
 Every other picture answers 403 unless the request's Cookie names its own chapter.
-Faults on any path, the relay's "/site27?file=getstate" included: see ondemand.py.
+Faults on any path, the relay's "/site27?file=getstate" included: see pagefaults.py.
 """
 
 import re
@@ -26,7 +26,7 @@ import urllib.parse
 
 from sites import Response, lock, state
 from sites.group1data import HOSTS, Comic, picture
-from sites.ondemand import FaultySite
+from sites.pagefaults import FaultySite
 
 MAIN = HOSTS["Site27Main"]
 SECOND = HOSTS["Site27Second"]
@@ -42,8 +42,8 @@ COMICS = {
 }
 WIDTHS = {"2204": 2, "2205": 0}
 
-site = FaultySite(27, MAIN, SECOND)
-pictures = FaultySite(27, PICTURES, PICTURES2)
+site = FaultySite(MAIN, SECOND)
+pictures = FaultySite(PICTURES, PICTURES2)
 
 
 def relay_prefix():

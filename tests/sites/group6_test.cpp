@@ -113,17 +113,8 @@ TEST_F(Group6Test, IndexFaults)
         const char* status;
     } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"fail", "网络连接出错"}};
     for (const Row& row : rows) {
-        for (const auto& fault : faults) {
-            sampleWeb().reset();
-            sampleWeb().set("fault." + row.page, fault.kind);
-            const TempFolder data;
-            PlainMainView view(data.path().string());
-            view.ctx.useSampleWeb();
-            view.url = row.address;
-            EXPECT_FALSE(RunAnalysis(view)) << row.address << " " << fault.kind;
-            EXPECT_EQ(view.statusText, Gbk(fault.status)) << row.address << " " << fault.kind;
-            EXPECT_TRUE(view.lst.empty()) << row.address << " " << fault.kind;
-        }
+        for (const auto& fault : faults)
+            ExpectIndexFault(row.address, row.page, fault.kind, fault.status);
     }
 }
 

@@ -284,17 +284,8 @@ TEST_F(Group7Test, FailedIndexListsNothing)
         const char* status;
     } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"drop", "网络连接出错"}};
     for (const auto& site : sites) {
-        for (const auto& fault : faults) {
-            sampleWeb().reset();
-            sampleWeb().set(std::string("fault.") + site.page, fault.kind + std::string("*1"));
-            const TempFolder data;
-            PlainMainView view(data.path().string());
-            view.ctx.useSampleWeb();
-            view.url = FindSite(site.code).example;
-            EXPECT_FALSE(RunAnalysis(view)) << view.url << " " << fault.kind;
-            EXPECT_TRUE(view.lst.empty()) << view.url << " " << fault.kind;
-            EXPECT_EQ(view.statusText, Gbk(fault.status)) << view.url << " " << fault.kind;
-        }
+        for (const auto& fault : faults)
+            ExpectIndexFault(FindSite(site.code).example, site.page, fault.kind + std::string("*1"), fault.status);
     }
 }
 

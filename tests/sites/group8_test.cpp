@@ -23,14 +23,6 @@ TextList Links(int first, int last, const std::function<std::string(int)>& name)
     return links;
 }
 
-TextList Joined(std::initializer_list<TextList> parts)
-{
-    TextList all;
-    for (const TextList& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 const std::string kData29 = "http://www.comic29.test/comicdata/";
 const std::string kImg30 = "http://img.comic30.test/";
 const std::string kImages31 = "http://img.comic31.test/Images/";
@@ -145,20 +137,14 @@ TEST_F(Group8Test, PageFaults)
         {32, "www.comic32.test/online/v_5506_2.html", "404", "http://www.comic32.test/online/v_5506", nullptr, 1, 1},
     };
     for (const Row& row : rows) {
-        sampleWeb().reset();
-        sampleWeb().set(std::string("fault.") + row.page, row.fault);
         const std::string page = row.page;
         const std::string host = page.substr(0, page.find('/'));
         const std::string path = page.substr(host.size());
         if (row.status) {
-            const TempFolder data;
-            PlainMainView view(data.path().string());
-            view.ctx.useSampleWeb();
-            view.url = row.address;
-            EXPECT_FALSE(RunAnalysis(view)) << row.page << " " << row.fault;
-            EXPECT_EQ(view.statusText, Gbk(row.status)) << row.page << " " << row.fault;
-            EXPECT_TRUE(view.lst.empty()) << row.page << " " << row.fault;
+            ExpectIndexFault(row.address, row.page, row.fault, row.status);
         } else {
+            sampleWeb().reset();
+            sampleWeb().set(std::string("fault.") + row.page, row.fault);
             ctx.shared.PageLinks = {"left over"};
             frame::RunScraper(ctx, FindSite(row.code).chapter, row.address);
             EXPECT_EQ(ctx.shared.PageLinks.size(), row.links) << row.page << " " << row.fault;

@@ -23,14 +23,6 @@ TextList PicFiles(const std::string& prefix, int count)
     return links;
 }
 
-TextList Joined(std::initializer_list<TextList> parts)
-{
-    TextList all;
-    for (const TextList& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 // Tells the sample server to answer `target` ("http://host/path?query") with a fault.
 void Fault(const std::string& target, const std::string& kind)
 {
@@ -125,17 +117,8 @@ TEST_F(Group9Test, IndexFaultsListNothing)
         {index35, index35, "fail", "网络连接出错", ""},
     };
     for (const Row& row : rows) {
-        sampleWeb().reset();
-        Fault(row.target, row.kind);
-        const TempFolder data;
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.url = row.address;
-        EXPECT_FALSE(RunAnalysis(view)) << row.target << " " << row.kind;
-        EXPECT_EQ(view.statusText, Gbk(row.status)) << row.target << " " << row.kind;
-        EXPECT_EQ(view.title(), Gbk(row.title)) << row.target << " " << row.kind;
-        EXPECT_TRUE(view.lst.empty()) << row.target << " " << row.kind;
-        EXPECT_TRUE(view.state().ChapterUrls.empty()) << row.target << " " << row.kind;
+        const std::string page = row.target.substr(std::string("http://").size());
+        EXPECT_EQ(ExpectIndexFault(row.address, page, row.kind, row.status), Gbk(row.title)) << row.target << " " << row.kind;
     }
 }
 

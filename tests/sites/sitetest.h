@@ -63,6 +63,14 @@ inline TextList Joined(TextList first, const TextList& second)
     return first;
 }
 
+inline TextList Joined(std::initializer_list<TextList> parts)
+{
+    TextList all;
+    for (const TextList& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 // `value` with at least `digits` digits.
 inline std::string Padded(int value, int digits)
 {
@@ -172,6 +180,26 @@ protected:
     }
 
     static void ExpectPictures(const TextList& links) { ExpectPicturesWith(links, ""); }
+
+    // Sets the fault `kind` (see tests/sampleweb/sites/pagefaults.py) on `page` (host and path),
+    // analyses `address` on a fresh view and checks that it fails with `status` (a UTF-8
+    // literal) and lists nothing. The title the view shows afterwards.
+    static std::string ExpectIndexFault(const std::string& address, const std::string& page, const std::string& kind,
+                                        const char* status)
+    {
+        SCOPED_TRACE(page + " " + kind);
+        sampleWeb().reset();
+        sampleWeb().set("fault." + page, kind);
+        const TempFolder data;
+        PlainMainView view(data.path().string());
+        view.ctx.useSampleWeb();
+        view.url = address;
+        EXPECT_FALSE(RunAnalysis(view));
+        EXPECT_EQ(view.statusText, Gbk(status));
+        EXPECT_TRUE(view.lst.empty());
+        EXPECT_TRUE(view.state().ChapterUrls.empty());
+        return view.title();
+    }
 
     // Runs a list scraper on the row's line with emptied lists and panels and checks what it filled.
     void ExpectListed(void (*scraper)(ScraperContext&, const std::string&), const ListRow& row)

@@ -11,7 +11,6 @@
 #include "support/tempfolder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -21,13 +20,7 @@ class Group6Test : public SiteTest {};
 // `prefix` + 001.jpg ... `prefix` + <count>.jpg, numbered with `digits` digits.
 TextList Pictures(const std::string& prefix, int count, int digits = 3)
 {
-    TextList links;
-    for (int n = 1; n <= count; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%0*d.jpg", digits, n);
-        links.push_back(prefix + name);
-    }
-    return links;
+    return Links(1, count, [&](int n) { return prefix + Padded(n, digits) + ".jpg"; });
 }
 
 

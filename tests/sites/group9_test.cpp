@@ -17,10 +17,7 @@ const std::string Pic33 = "http://www.comic33.test/files/cartoon/page/";
 // `prefix` + 1.pic ... + `count`.pic: the pictures of a site-33 chapter.
 TextList PicFiles(const std::string& prefix, int count)
 {
-    TextList links;
-    for (int n = 1; n <= count; ++n)
-        links.push_back(prefix + std::to_string(n) + ".pic");
-    return links;
+    return Links(1, count, [&](int n) { return prefix + std::to_string(n) + ".pic"; });
 }
 
 // Tells the sample server to answer `target` ("http://host/path?query") with a fault.
@@ -35,7 +32,7 @@ TextList Gallery7710(int first, int last, int missing = 0)
     TextList links;
     for (int n = first; n <= last; ++n) {
         if (n != missing)
-            links.push_back("http://pic.comic35.test/pics/7710/" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".jpg");
+            links.push_back("http://pic.comic35.test/pics/7710/" + Padded(n, 2) + ".jpg");
     }
     return links;
 }

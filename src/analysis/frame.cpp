@@ -286,6 +286,18 @@ bool ReadHeader(ScraperContext& ctx, std::string_view name, const std::string& p
     return true;
 }
 
+void ListChapters(ScraperContext& ctx, std::string_view name, const std::string& page,
+                  const std::function<std::string(const std::string& found)>& address)
+{
+    SharedState& state = ctx.state();
+    LoadPattern(ctx, name, page);
+    MatchLoop(state.SharedMatcher, [&](Matcher& m) {
+        ctx.processMessages();
+        state.ChapterUrls.push_back(address(Trim(m.match(1))));
+        state.ChapterNames.push_back(Trim(m.match(2)));
+    });
+}
+
 bool ListGallery(ScraperContext& ctx, const GalleryListing& listing, const std::string& address, const std::string& page)
 {
     const Matcher& matcher = ctx.state().SharedMatcher;

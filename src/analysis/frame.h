@@ -140,6 +140,12 @@ struct HeaderGroups {
 // untouched. Throws as LoadPattern.
 bool ReadHeader(ScraperContext& ctx, std::string_view name, const std::string& page, const HeaderGroups& groups = {});
 
+// Loads the chapter pattern `name` on `page` and lists every match in the page's order,
+// processing messages before each: group 1, trimmed, made into the chapter's address by
+// `address`; group 2, trimmed, as its name. Throws as LoadPattern.
+void ListChapters(ScraperContext& ctx, std::string_view name, const std::string& page,
+                  const std::function<std::string(const std::string& found)>& address);
+
 // How a site whose analysed page is one gallery lists it.
 struct GalleryListing {
     // On the analysed address: 1 = the gallery's address, the only chapter's. Empty: the analysed

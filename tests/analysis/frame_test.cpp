@@ -414,6 +414,24 @@ TEST(FrameSteps, ReadHeaderFillsTheInfoFieldsFromItsGroups)
     }
 }
 
+// Every match of a chapter pattern is listed in the page's order, both groups trimmed, the first
+// made into an address; messages run before each.
+TEST(FrameSteps, ListChaptersListsEveryMatchInPageOrder)
+{
+    PlainContext ctx;
+    ctx.shared.ChapterNames = {"kept"};
+    ctx.shared.ChapterUrls = {"http://x.test/kept"};
+    const std::string page = Gbk("<h1 class=\"title\"> c/1 </h1><em>标题=11</em> <h1 class=\"title\">c/2</h1> <em>标题=12</em>");
+    const int pumps = ctx.messagePumps;
+    frame::ListChapters(ctx, "sample.title", page, [](const std::string& found) { return "http://x.test/" + found; });
+    EXPECT_EQ(ctx.shared.ChapterNames, (TextList{"kept", "11", "12"}));
+    EXPECT_EQ(ctx.shared.ChapterUrls, (TextList{"http://x.test/kept", "http://x.test/c/1", "http://x.test/c/2"}));
+    EXPECT_EQ(ctx.messagePumps - pumps, 2);
+
+    frame::ListChapters(ctx, "sample.title", "no chapter", [](const std::string& found) { return found; });
+    EXPECT_EQ(ctx.shared.ChapterNames.size(), 3u);
+}
+
 // A gallery's walk: its address as the Referer of every page, past the preset of 5 when the
 // pages say so, a missing page skipped, the gauge moving without a progress text.
 TEST_F(FrameTest, GalleryWalkSendsItsRefererAndSkipsMissingPages)

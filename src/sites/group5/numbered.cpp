@@ -2,8 +2,6 @@
 // The index and page steps sites 18, 19 and 32 share.
 #include "sites/group5/numbered.h"
 
-#include "text/trim.h"
-
 using namespace frame;
 
 namespace numbered {
@@ -11,17 +9,9 @@ namespace numbered {
 void ReadIndex(ScraperContext& ctx, const std::string& page, std::string_view header, std::string_view chapter,
                const std::function<std::string(const std::string& found)>& chapterUrl)
 {
-    SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
     ReadHeader(ctx, header, page);
-
     // The sites list their chapters newest first already.
-    LoadPattern(ctx, chapter, page);
-    MatchLoop(matcher, [&](Matcher& m) {
-        ctx.processMessages();
-        state.ChapterUrls.push_back(chapterUrl(Trim(m.match(1))));
-        state.ChapterNames.push_back(Trim(m.match(2)));
-    });
+    ListChapters(ctx, chapter, page, chapterUrl);
 }
 
 PageRead ReadPage(ScraperContext& ctx, const std::string& body, std::string_view pattern,

@@ -7,7 +7,6 @@
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
 #include "text/replace.h"
-#include "text/trim.h"
 
 using namespace frame;
 
@@ -18,22 +17,16 @@ const std::string kData = std::string("http://") + hosts::Site29Main + "/comicda
 void ListScraper(ScraperContext& ctx, const std::string& address)
 {
     SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
     ReadHeader(ctx, "site29.header", page, {.state = 0, .date = 2});
 
     ReplaceAll(page, "'", "\"");
-    LoadPattern(ctx, "site29.chapter", page);
-    MatchLoop(matcher, [&](Matcher& m) {
-        ctx.processMessages();
-        // A folder is made whole here, so collecting its links later needs nothing of this
-        // analysis (the address box may hold another address by then).
-        const std::string folder = Trim(m.match(1));
-        state.ChapterUrls.push_back(folder.starts_with("http://") ? folder : address + folder);
-        state.ChapterNames.push_back(Trim(m.match(2)));
-    });
+    // A folder is made whole here, so collecting its links later needs nothing of this analysis
+    // (the address box may hold another address by then).
+    ListChapters(ctx, "site29.chapter", page,
+                 [&](const std::string& folder) { return folder.starts_with("http://") ? folder : address + folder; });
     ReverseLists(state);
 }
 

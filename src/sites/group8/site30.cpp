@@ -6,7 +6,6 @@
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
 #include "text/replace.h"
-#include "text/trim.h"
 
 #include <cstdio>
 
@@ -18,8 +17,6 @@ const std::string kMain = std::string("http://") + hosts::Site30Main;
 
 void ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
     std::string page;
     if (!FetchOnce(ctx, address, page, {.bodyStep = BodyStep::PlainUtf8}))
         return;
@@ -27,13 +24,8 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
 
     // The site lists its chapters newest first.
     ReplaceAll(page, "'", "\"");
-    LoadPattern(ctx, "site30.chapter", page);
-    MatchLoop(matcher, [&](Matcher& m) {
-        ctx.processMessages();
-        const std::string found = Trim(m.match(1));
-        state.ChapterUrls.push_back(found.starts_with("http://") ? found : kMain + found);
-        state.ChapterNames.push_back(Trim(m.match(2)));
-    });
+    ListChapters(ctx, "site30.chapter", page,
+                 [](const std::string& found) { return found.starts_with("http://") ? found : kMain + found; });
 }
 
 // Group 1 of the pattern run once on the script, "" when it does not match.

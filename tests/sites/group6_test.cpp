@@ -101,14 +101,8 @@ TEST_F(Group6Test, IndexFaults)
         // The collection's own folder fails; the other two do not hold it.
         {"http://www.comic23.test/collection/detail/5512", "pic.comic23.test/collections/2/5512.html"},
     };
-    const struct {
-        const char* kind;
-        const char* status;
-    } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"fail", "网络连接出错"}};
-    for (const Row& row : rows) {
-        for (const auto& fault : faults)
-            ExpectIndexFault(row.address, row.page, fault.kind, fault.status);
-    }
+    for (const Row& row : rows)
+        ExpectEveryIndexFault(row.address, row.page);
 }
 
 // The newest chapter of a comic and a collection, downloaded by the built-in downloader: every

@@ -279,14 +279,8 @@ TEST_F(Group7Test, FailedIndexListsNothing)
                  {26, "www.comic26.test/comic/3013.html"},
                  {27, "www.comic27.test/comic/2204/"},
                  {28, "www.comic28.test/manhua/871.html"}};
-    const struct {
-        const char* kind;
-        const char* status;
-    } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"drop", "网络连接出错"}};
-    for (const auto& site : sites) {
-        for (const auto& fault : faults)
-            ExpectIndexFault(FindSite(site.code).example, site.page, fault.kind + std::string("*1"), fault.status);
-    }
+    for (const auto& site : sites)
+        ExpectEveryIndexFault(FindSite(site.code).example, site.page, "*1");
 }
 
 // A chapter request that fails once is asked again and gives the chapter's links; one answered

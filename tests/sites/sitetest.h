@@ -201,6 +201,19 @@ protected:
         return view.title();
     }
 
+    // ExpectIndexFault with every fault an index can meet: an empty answer lists nothing, and a
+    // 404, a redirect (not followed) or a request that fails is a network error. `times` ("*1")
+    // limits each fault to the first requests.
+    static void ExpectEveryIndexFault(const std::string& address, const std::string& page, const std::string& times = "")
+    {
+        const struct {
+            const char* kind;
+            const char* status;
+        } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"drop", "网络连接出错"}};
+        for (const auto& fault : faults)
+            ExpectIndexFault(address, page, fault.kind + times, fault.status);
+    }
+
     // Runs a list scraper on the row's line with emptied lists and panels and checks what it filled.
     void ExpectListed(void (*scraper)(ScraperContext&, const std::string&), const ListRow& row)
     {

@@ -266,6 +266,38 @@ bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& te
     return ctx.state().SharedMatcher.exec();
 }
 
+namespace {
+
+// Group `n` of the last match, "未知" for group 0: a field the page does not give.
+std::string GroupOrUnknown(const Matcher& matcher, int n)
+{
+    return n == 0 ? Gbk("未知") : matcher.match(n);
+}
+
+} // namespace
+
+bool ReadHeader(ScraperContext& ctx, std::string_view name, const std::string& page, const HeaderGroups& groups)
+{
+    if (!MatchOnce(ctx, name, page))
+        return false;
+    const Matcher& matcher = ctx.state().SharedMatcher;
+    InfoFields(ctx, GroupOrUnknown(matcher, groups.title), GroupOrUnknown(matcher, groups.state),
+               GroupOrUnknown(matcher, groups.date));
+    return true;
+}
+
+void ListChapters(ScraperContext& ctx, std::string_view name, const std::string& page,
+                  const std::function<std::string(const std::string& found)>& address)
+{
+    SharedState& state = ctx.state();
+    LoadPattern(ctx, name, page);
+    MatchLoop(state.SharedMatcher, [&](Matcher& m) {
+        ctx.processMessages();
+        state.ChapterUrls.push_back(address(Trim(m.match(1))));
+        state.ChapterNames.push_back(Trim(m.match(2)));
+    });
+}
+
 bool ListGallery(ScraperContext& ctx, const GalleryListing& listing, const std::string& address, const std::string& page)
 {
     const Matcher& matcher = ctx.state().SharedMatcher;
@@ -277,8 +309,7 @@ bool ListGallery(ScraperContext& ctx, const GalleryListing& listing, const std::
     }
     if (!MatchOnce(ctx, listing.pagePattern, page))
         return false;
-    const std::string date = listing.dateGroup == 0 ? Gbk("未知") : matcher.match(listing.dateGroup);
-    InfoFields(ctx, listing.collection, Gbk("未知"), date);
+    InfoFields(ctx, listing.collection, Gbk("未知"), GroupOrUnknown(matcher, listing.dateGroup));
     ctx.state().ChapterNames.push_back(Trim(matcher.match(listing.nameGroup)));
     ctx.state().ChapterUrls.push_back(gallery);
     return true;

@@ -127,6 +127,25 @@ void LoadPatternAround(ScraperContext& ctx, std::string_view before, const std::
 // readable. Throws as LoadPattern.
 bool MatchOnce(ScraperContext& ctx, std::string_view name, const std::string& text);
 
+// Which groups of a page's header pattern hold the info fields; a group of 0 means the page gives
+// none, and that field reads "未知".
+struct HeaderGroups {
+    int title = 1;
+    int state = 2;
+    int date = 3;
+};
+
+// Loads the header pattern `name` on `page` and, when it matches, sets the info fields from its
+// groups (InfoFields); the groups stay readable. False when it does not match: the fields are
+// untouched. Throws as LoadPattern.
+bool ReadHeader(ScraperContext& ctx, std::string_view name, const std::string& page, const HeaderGroups& groups = {});
+
+// Loads the chapter pattern `name` on `page` and lists every match in the page's order,
+// processing messages before each: group 1, trimmed, made into the chapter's address by
+// `address`; group 2, trimmed, as its name. Throws as LoadPattern.
+void ListChapters(ScraperContext& ctx, std::string_view name, const std::string& page,
+                  const std::function<std::string(const std::string& found)>& address);
+
 // How a site whose analysed page is one gallery lists it.
 struct GalleryListing {
     // On the analysed address: 1 = the gallery's address, the only chapter's. Empty: the analysed

@@ -383,6 +383,55 @@ TEST(FrameSteps, ListGalleryNamesTheOneChapter)
     EXPECT_EQ(other.shared.ChapterNames, TextList{"20240601"});
 }
 
+// A header pattern fills the info fields from the groups a site names, "未知" for a group of 0;
+// a page it does not match leaves them as they were.
+TEST(FrameSteps, ReadHeaderFillsTheInfoFieldsFromItsGroups)
+{
+    const std::string page = Gbk("<h1 class=\"title\"> 秋の写真 </h1> <em>标题=20240601</em>");
+    const struct {
+        frame::HeaderGroups groups;
+        const char* title;
+        const char* state;
+        const char* date;
+    } rows[] = {
+        {{}, "秋の写真", "20240601", ""},
+        {{.state = 0, .date = 2}, "秋の写真", "未知", "20240601"},
+        {{.title = 2, .state = 1, .date = 0}, "20240601", "秋の写真", "未知"},
+    };
+    for (const auto& row : rows) {
+        PlainContext ctx;
+        ASSERT_TRUE(frame::ReadHeader(ctx, "sample.title", page, row.groups)) << row.title;
+        EXPECT_EQ(ctx.titleText, Gbk(row.title));
+        EXPECT_EQ(ctx.infoText, Gbk(row.state));
+        EXPECT_EQ(ctx.updateText, Gbk(row.date));
+        // The groups stay readable for what the site reads next.
+        EXPECT_EQ(ctx.shared.SharedMatcher.match(2), "20240601");
+
+        EXPECT_FALSE(frame::ReadHeader(ctx, "sample.title", "no header", row.groups));
+        EXPECT_EQ(ctx.titleText, Gbk(row.title));
+        EXPECT_EQ(ctx.infoText, Gbk(row.state));
+        EXPECT_EQ(ctx.updateText, Gbk(row.date));
+    }
+}
+
+// Every match of a chapter pattern is listed in the page's order, both groups trimmed, the first
+// made into an address; messages run before each.
+TEST(FrameSteps, ListChaptersListsEveryMatchInPageOrder)
+{
+    PlainContext ctx;
+    ctx.shared.ChapterNames = {"kept"};
+    ctx.shared.ChapterUrls = {"http://x.test/kept"};
+    const std::string page = Gbk("<h1 class=\"title\"> c/1 </h1><em>标题=11</em> <h1 class=\"title\">c/2</h1> <em>标题=12</em>");
+    const int pumps = ctx.messagePumps;
+    frame::ListChapters(ctx, "sample.title", page, [](const std::string& found) { return "http://x.test/" + found; });
+    EXPECT_EQ(ctx.shared.ChapterNames, (TextList{"kept", "11", "12"}));
+    EXPECT_EQ(ctx.shared.ChapterUrls, (TextList{"http://x.test/kept", "http://x.test/c/1", "http://x.test/c/2"}));
+    EXPECT_EQ(ctx.messagePumps - pumps, 2);
+
+    frame::ListChapters(ctx, "sample.title", "no chapter", [](const std::string& found) { return found; });
+    EXPECT_EQ(ctx.shared.ChapterNames.size(), 3u);
+}
+
 // A gallery's walk: its address as the Referer of every page, past the preset of 5 when the
 // pages say so, a missing page skipped, the gauge moving without a progress text.
 TEST_F(FrameTest, GalleryWalkSendsItsRefererAndSkipsMissingPages)

@@ -37,88 +37,58 @@ TextList Site17Pictures(const std::string& prefix, int count)
 
 TEST_F(Group4Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
 {
-    struct Row {
-        std::string address;
-        const char* title;
-        const char* info;
-        const char* update;
-        TextList names;        // as listed, newest first
-        std::string newestUrl;
-        std::vector<int> tick; // list entries ticked
-        TextList links;        // AllLinks, oldest ticked chapter first
-        std::string cookie;    // PictureCookie after the collection
-    };
     const std::string a15 = "http://www.comic15a.test/pics/2314/", b15 = "http://www.comic15b.test/pics/2315/";
     const std::string a17 = "http://www.comic17a.test/", mh17 = "http://mh.comic17a.test/";
-    const Row rows[] = {
+    const AnalysisRow rows[] = {
         // "index.htm" dropped; "&nbsp;" out of the title; "WebUrl" and "+" in the prefix.
         {"http://www.comic15a.test/book/2314/index.htm", "天空之城", "连载中", "2024-03-18",
          GbkList({"第10话", "第9话", "第8话", "第7话", "第6话", "第5话", "第4话", "第3话", "第2话", "第1话"}),
-         "http://www.comic15a.test/book/2314/10.htm", {8, 9},
-         Joined(Site15Pictures(a15 + "1/", 4), Site15Pictures(a15 + "2/", 5)), ""},
+         {8, 9},
+         Joined(Site15Pictures(a15 + "1/", 4), Site15Pictures(a15 + "2/", 5)),
+         "", "http://www.comic15a.test/book/2314/10.htm"},
         // The other host stands for "WEBURL"; trailing "+" becomes the folder's "/".
         {"http://www.comic15b.test/book/2315/", "東京億瑋", "完結", "2023-11-02",
-         GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), "http://www.comic15b.test/book/2315/3.htm", {0, 1},
-         Joined(Site15Pictures(b15 + "2/", 4), Site15Pictures(b15 + "3/", 5)), ""},
+         GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), {0, 1},
+         Joined(Site15Pictures(b15 + "2/", 4), Site15Pictures(b15 + "3/", 5)),
+         "", "http://www.comic15b.test/book/2315/3.htm"},
         // Chapter pattern A on the cleaned page; type 1 on server 2, two-digit padding plus one.
         {"http://www.comic16.test/comic/3310", "星海之歌", "连载中", "2024-05-01",
          GbkList({"第12话", "第11话", "第10话", "第9话", "第8话", "第7话", "第6话", "第5话", "第4话", "第3话", "第2话",
                   "第1话"}),
-         "http://www.comic16.test/comic/3310/12/", {10, 11},
+         {10, 11},
          Joined(Site16Pictures("http://img2.comic16.test/3310/1/", 4, 18527, 3),
                 Site16Pictures("http://img2.comic16.test/3310/2/", 5, 18527, 3)),
-         ""},
+         "", "http://www.comic16.test/comic/3310/12/"},
         // Pattern B around the comic key (another comic's chapter left out); type 12 with the
         // script's factor 7; an absolute base and no server number.
         {"http://www.comic16.test/comic/3311/", "東京億瑋", "完結", "2023-08-15", GbkList({"第3話東京", "第2話塡詞", "第1話淺草"}),
-         "http://www.comic16.test/comic/3311/3/", {0, 1},
+         {0, 1},
          Joined(Site16Pictures("http://img1.comic16.test/3311/2/", 4, 7, 2),
                 Site16Pictures("http://img1.comic16.test/3311/3/", 5, 7, 2)),
-         ""},
+         "", "http://www.comic16.test/comic/3311/3/"},
         // Absolute "mh." links turn "www."; two pictures walk the pages, three are computed.
         {"http://www.comic17a.test/type/1871.html", "远古传说", "未知", "2024-06-01",
          GbkList({"第10回", "第9回", "第8回", "第7回", "第6回", "第5回", "第4回", "第3回", "第2回", "第1回"}),
-         a17 + "view/1871/10.html?c=10&page=", {8, 9},
+         {8, 9},
          Joined({a17 + "pic/1871/1/s1.jpg", a17 + "pic/1871/1/s2.jpg"}, Site17Pictures(a17 + "pic/1871/2/", 3)),
-         "view=1871_2;seen=1;seen=1;"},
+         "view=1871_2;seen=1;seen=1;", a17 + "view/1871/10.html?c=10&page="},
         // On "mh." the links stay there; a fifth name that differs and a page without the script
         // both walk.
         {"http://mh.comic17a.test/type/1871.html", "远古传说", "未知", "2024-06-01",
          GbkList({"第10回", "第9回", "第8回", "第7回", "第6回", "第5回", "第4回", "第3回", "第2回", "第1回"}),
-         mh17 + "view/1871/10.html?c=10&page=", {5, 6},
+         {5, 6},
          Joined(Links(1, 5, [&](int i) { return mh17 + "pic/1871/4/x" + Padded(i - 1, 3) + Padded(i, 3) + ".jpg"; }),
                 Site17Pictures(mh17 + "pic/1871/5/", 6)),
-         "view=1871_5;seen=1;seen=1;"},
+         "view=1871_5;seen=1;seen=1;", mh17 + "view/1871/10.html?c=10&page="},
         // The older table (pattern B); six and seven pictures whose fifth matches.
         {"http://www.comic17b.test/type/1872.html", "東京億瑋", "未知", "2023-10-20",
-         GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), "http://www.comic17b.test/view/1872/3.html?c=3&page=", {0, 1},
+         GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"}), {0, 1},
          Joined(Site17Pictures("http://www.comic17b.test/pic/1872/2/", 6),
                 Site17Pictures("http://www.comic17b.test/pic/1872/3/", 7)),
-         "view=1872_3;seen=1;seen=1;"},
+         "view=1872_3;seen=1;seen=1;", "http://www.comic17b.test/view/1872/3.html?c=3&page="},
     };
-    for (const Row& row : rows) {
-        sampleWeb().reset();
-        const TempFolder data;
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.rename = false;
-        view.url = row.address;
-        RunAnalysis(view);
-        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
-        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
-        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
-        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
-        EXPECT_EQ(view.lst, row.names) << row.address;
-        ASSERT_FALSE(view.state().ChapterUrls.empty()) << row.address;
-        EXPECT_EQ(view.state().ChapterUrls.front(), row.newestUrl) << row.address;
-
-        for (const int entry : row.tick)
-            view.tickChapter(entry);
-        CollectLinks(view);
-        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
-        EXPECT_EQ(view.state().PictureCookie, row.cookie) << row.address;
-        ExpectPictures(view.state().AllLinks);
-    }
+    for (const AnalysisRow& row : rows)
+        ExpectAnalysedAndCollected(row);
 }
 
 // A chapter whose page claims more pictures than a chapter may hold is given up and reported;

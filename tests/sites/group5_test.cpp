@@ -28,36 +28,12 @@ TextList Pages(const std::string& prefix, int first, int last, int digits = 2)
     return links;
 }
 
-// Every link answers with a picture of more than 5000 bytes when asked with the cookie.
-void ExpectPicturesWithCookie(const TextList& links, const std::string& cookie)
-{
-    HttpClient client;
-    client.setProxy("127.0.0.1", sampleWeb().port());
-    if (!cookie.empty())
-        client.setCustomHeaders({"Cookie: " + cookie});
-    for (const std::string& link : links) {
-        std::string body;
-        ASSERT_NO_THROW(client.get(link, body)) << link;
-        EXPECT_GT(body.size(), 5000u) << link;
-    }
-}
-
 } // namespace
 
 TEST_F(Group5Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
 {
-    struct Row {
-        std::string address;
-        const char* title;
-        const char* info;
-        const char* update;
-        TextList names;        // as listed, newest first
-        std::vector<int> tick; // list entries ticked
-        TextList links;        // AllLinks, oldest ticked chapter first
-        std::string cookie;    // PictureCookie after the collection
-    };
     const std::string pic18 = "http://pic.comic18.test/", go19 = "http://www.comic19.test/go/pics/logo/331/";
-    const Row rows[] = {
+    const AnalysisRow rows[] = {
         // Chapter addresses ending in "-".
         {"http://www.comic18.test/comiclist/612/", "远山剑客", "连载中", "2024-04-12",
          GbkList({"第10回", "第9回", "第8回", "第7回", "第6回", "第5回", "第4回", "第3回", "第2回", "第1回"}),
@@ -87,27 +63,8 @@ TEST_F(Group5Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         {"http://www.comic21.test/ecms/dmzb/2207_2.html", "动漫FANS", "未知", "2023-12-24", GbkList({"東京淺草 億瑋塡"}), {0},
          Pages("http://pic.comic21.test/dmzb/2207/", 1, 3), "ecmspic=2207p3;"},
     };
-    for (const Row& row : rows) {
-        sampleWeb().reset();
-        const TempFolder data;
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.rename = false;
-        view.url = row.address;
-        RunAnalysis(view);
-        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
-        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
-        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
-        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
-        ASSERT_EQ(view.lst, row.names) << row.address;
-
-        for (const int entry : row.tick)
-            view.tickChapter(entry);
-        CollectLinks(view);
-        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
-        EXPECT_EQ(view.state().PictureCookie, row.cookie) << row.address;
-        ExpectPicturesWithCookie(view.state().AllLinks, view.state().PictureCookie);
-    }
+    for (const AnalysisRow& row : rows)
+        ExpectAnalysedAndCollected(row);
 }
 
 TEST_F(Group5Test, ExampleAddressesAreSampleComics)

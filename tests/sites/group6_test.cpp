@@ -11,7 +11,6 @@
 #include "support/tempfolder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -21,13 +20,7 @@ class Group6Test : public SiteTest {};
 // `prefix` + 001.jpg ... `prefix` + <count>.jpg, numbered with `digits` digits.
 TextList Pictures(const std::string& prefix, int count, int digits = 3)
 {
-    TextList links;
-    for (int n = 1; n <= count; ++n) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%0*d.jpg", digits, n);
-        links.push_back(prefix + name);
-    }
-    return links;
+    return Links(1, count, [&](int n) { return prefix + Padded(n, digits) + ".jpg"; });
 }
 
 
@@ -35,84 +28,58 @@ TextList Pictures(const std::string& prefix, int count, int digits = 3)
 
 TEST_F(Group6Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
 {
-    struct Row {
-        std::string address;
-        const char* title;
-        const char* info;
-        const char* update;
-        TextList names;        // as listed, newest first
-        std::string newestUrl;
-        std::vector<int> tick; // list entries ticked
-        TextList links;        // AllLinks, oldest ticked chapter first
-        std::string analysed;  // LastUrl ("" for the address itself)
-    };
     const TextList names5124 = GbkList({"第10回", "第9回", "第8回", "第7回", "第6回", "第5回", "第4回", "第3回", "第2回", "第1回"});
     const TextList names5125 = GbkList({"第3話 東京", "第2話 塡詞", "第1話 淺草"});
     const std::string origin23 = "http://pic.comic23.test/origin/", origin24 = "http://pic.comic23.test/collection/origin/";
     const std::string img1 = "http://img1.comic22.test/", img2 = "http://img2.comic22.test/", img3 = "http://img3.comic22.test/";
-    const Row rows[] = {
+    const AnalysisRow rows[] = {
         // Newer layout, reversed; pages of two pictures, the blank second one of an odd count dropped.
         {"http://www.comic22.test/manhua/5124/", "铁甲战记", "连载", "未知", names5124,
-         "http://www.comic22.test/manhua/5124/10/?s=2", {8, 9},
-         Joined(Pictures(img1 + "5124/01/", 5), Pictures(img2 + "5124/02/", 20)), ""},
+         {8, 9},
+         Joined(Pictures(img1 + "5124/01/", 5), Pictures(img2 + "5124/02/", 20)),
+         std::nullopt, "http://www.comic22.test/manhua/5124/10/?s=2", "http://www.comic22.test/manhua/5124/"},
         // Older layout in page order; a title without a known suffix keeps its "|".
         {"http://www.comic22b.test/manhua/5125/", "東京億瑋|", "完结", "未知", names5125,
-         "http://www.comic22.test/manhua/5125/03/?s=1", {0, 1},
-         Joined(Pictures(img3 + "5125/02/", 4), Pictures(img1 + "5125/03/", 5)), ""},
+         {0, 1},
+         Joined(Pictures(img3 + "5125/02/", 4), Pictures(img1 + "5125/03/", 5)),
+         std::nullopt, "http://www.comic22.test/manhua/5125/03/?s=1", "http://www.comic22b.test/manhua/5125/"},
         // Chapter 4 names no server (no links); chapter 5's server 9 is the last one.
         {"http://comic22c.test/manhua/5124/", "铁甲战记", "连载", "未知", names5124,
-         "http://www.comic22.test/manhua/5124/10/?s=2", {5, 6}, Pictures(img3 + "5124/05/", 4), ""},
+         {5, 6}, Pictures(img3 + "5124/05/", 4),
+         std::nullopt, "http://www.comic22.test/manhua/5124/10/?s=2", "http://comic22c.test/manhua/5124/"},
         {"http://www.comic22d.test/manhua/5125/", "東京億瑋|", "完结", "未知", names5125,
-         "http://www.comic22.test/manhua/5125/03/?s=1", {2}, Pictures(img2 + "5125/01/", 3), ""},
+         {2}, Pictures(img2 + "5125/01/", 3),
+         std::nullopt, "http://www.comic22.test/manhua/5125/03/?s=1", "http://www.comic22d.test/manhua/5125/"},
         // Site 14's main host is read as site 22's other host.
         {"http://www.comic14.test/manhua/5125/", "東京億瑋|", "完结", "未知", names5125,
-         "http://www.comic22.test/manhua/5125/03/?s=1", {2}, Pictures(img2 + "5125/01/", 3),
-         "http://alt.comic22.test/manhua/5125/"},
+         {2}, Pictures(img2 + "5125/01/", 3),
+         std::nullopt, "http://www.comic22.test/manhua/5125/03/?s=1", "http://alt.comic22.test/manhua/5125/"},
         // Every "漫画" out of the title; chapters in page order; reduced folders, in either
         // case, read as full-size ones, and a page without a folder under "/origin/".
         {"http://www.comic23.test/book/4410", "星海物语", "连载中", "2024-06-01",
          GbkList({"第12话", "第11话", "第10话", "第9话", "第8话", "第7话", "第6话", "第5话", "第4话", "第3话", "第2话",
                   "第1话"}),
-         "http://www.comic23.test/book/4410/12.html", {9, 10},
-         Joined(Pictures(origin23 + "4410/02/", 5), Pictures(origin23 + "4410/03/", 6)), ""},
+         {9, 10},
+         Joined(Pictures(origin23 + "4410/02/", 5), Pictures(origin23 + "4410/03/", 6)),
+         std::nullopt, "http://www.comic23.test/book/4410/12.html", "http://www.comic23.test/book/4410"},
         {"http://comic23.test/book/4411", "東京淺草", "完結", "2023-07-15", GbkList({"第2話 瑋塡", "第1話 億萬"}),
-         "http://www.comic23.test/book/4411/2.html", {0, 1},
-         Joined(Pictures(origin23 + "4411/01/", 5), Pictures(origin23 + "4411/02/", 6)), ""},
+         {0, 1},
+         Joined(Pictures(origin23 + "4411/01/", 5), Pictures(origin23 + "4411/02/", 6)),
+         std::nullopt, "http://www.comic23.test/book/4411/2.html", "http://comic23.test/book/4411"},
         // A collection: folder "/2/", then "/1/", then "/3/"; the one that answered is the
         // analysed address. Without a folder on the page, "/collection/origin/".
         {"http://www.comic23.test/collection/detail/5512", "迅雷图集", "未知", "未知", GbkList({"春日 樱花"}),
-         "http://pic.comic23.test/collections/2/5512.html", {0}, Pictures(origin24 + "5512/", 10, 2),
-         "http://pic.comic23.test/collections/2/5512.html"},
+         {0}, Pictures(origin24 + "5512/", 10, 2),
+         std::nullopt, "http://pic.comic23.test/collections/2/5512.html", "http://pic.comic23.test/collections/2/5512.html"},
         {"http://www.comic23.test/collection/detail/5513", "迅雷图集", "未知", "未知", GbkList({"東京淺草 億瑋塡"}),
-         "http://pic.comic23.test/collections/1/5513.html", {0}, Pictures(origin24 + "5513/", 4, 2),
-         "http://pic.comic23.test/collections/1/5513.html"},
+         {0}, Pictures(origin24 + "5513/", 4, 2),
+         std::nullopt, "http://pic.comic23.test/collections/1/5513.html", "http://pic.comic23.test/collections/1/5513.html"},
         {"http://www.comic23.test/collection/detail/5514", "迅雷图集", "未知", "未知", GbkList({"夏夜 烟火"}),
-         "http://pic.comic23.test/collections/3/5514.html", {0}, Pictures(origin24 + "5514/", 3, 2),
-         "http://pic.comic23.test/collections/3/5514.html"},
+         {0}, Pictures(origin24 + "5514/", 3, 2),
+         std::nullopt, "http://pic.comic23.test/collections/3/5514.html", "http://pic.comic23.test/collections/3/5514.html"},
     };
-    for (const Row& row : rows) {
-        sampleWeb().reset();
-        const TempFolder data;
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.rename = false;
-        view.url = row.address;
-        RunAnalysis(view);
-        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
-        EXPECT_EQ(view.state().LastUrl, row.analysed.empty() ? row.address : row.analysed) << row.address;
-        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
-        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
-        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
-        EXPECT_EQ(view.lst, row.names) << row.address;
-        ASSERT_FALSE(view.state().ChapterUrls.empty()) << row.address;
-        EXPECT_EQ(view.state().ChapterUrls.front(), row.newestUrl) << row.address;
-
-        for (const int entry : row.tick)
-            view.tickChapter(entry);
-        CollectLinks(view);
-        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
-        ExpectPictures(view.state().AllLinks);
-    }
+    for (const AnalysisRow& row : rows)
+        ExpectAnalysedAndCollected(row);
 }
 
 TEST_F(Group6Test, ExampleAddressesAreSampleComics)
@@ -134,23 +101,8 @@ TEST_F(Group6Test, IndexFaults)
         // The collection's own folder fails; the other two do not hold it.
         {"http://www.comic23.test/collection/detail/5512", "pic.comic23.test/collections/2/5512.html"},
     };
-    const struct {
-        const char* kind;
-        const char* status;
-    } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"fail", "网络连接出错"}};
-    for (const Row& row : rows) {
-        for (const auto& fault : faults) {
-            sampleWeb().reset();
-            sampleWeb().set("fault." + row.page, fault.kind);
-            const TempFolder data;
-            PlainMainView view(data.path().string());
-            view.ctx.useSampleWeb();
-            view.url = row.address;
-            EXPECT_FALSE(RunAnalysis(view)) << row.address << " " << fault.kind;
-            EXPECT_EQ(view.statusText, Gbk(fault.status)) << row.address << " " << fault.kind;
-            EXPECT_TRUE(view.lst.empty()) << row.address << " " << fault.kind;
-        }
-    }
+    for (const Row& row : rows)
+        ExpectEveryIndexFault(row.address, row.page);
 }
 
 // The newest chapter of a comic and a collection, downloaded by the built-in downloader: every

@@ -9,6 +9,7 @@
 #include "sitetest.h"
 #include "support/plainmainview.h"
 #include "support/tempfolder.h"
+#include "text/errors.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -21,21 +22,6 @@ class Group7Test : public SiteTest {};
 TextList PairNamed(const std::string& prefix, int count)
 {
     return Links(1, count, [&](int i) { return prefix + Padded(i - 1, 3) + Padded(i, 3) + ".jpg"; });
-}
-
-// Every link answers with a picture of more than 5000 bytes, asked with `cookie` when given.
-void ExpectPicturesWith(const TextList& links, const std::string& cookie, const std::string& referer = "")
-{
-    HttpClient client;
-    client.setProxy("127.0.0.1", sampleWeb().port());
-    if (!cookie.empty())
-        client.setCustomHeaders({"Cookie: " + cookie});
-    client.setReferer(referer);
-    for (const std::string& link : links) {
-        std::string body;
-        ASSERT_NO_THROW(client.get(link, body)) << link;
-        EXPECT_GT(body.size(), 5000u) << link;
-    }
 }
 
 const std::string kPic25 = "http://pic.comic25.test/";
@@ -261,6 +247,18 @@ TEST_F(Group7Test, Site27ChapterScriptsGiveLinksAndTheirOwnCookie)
     }
 }
 
+// A script that asks for picture numbers wider than any chapter needs is that chapter's error;
+// the widest it may ask for still gives links.
+TEST_F(Group7Test, Site27ScriptAskingForHugeNumberWidthIsAnError)
+{
+    const std::string chapter = "http://www.comic27.test/comic/2204/2/index.js";
+    sampleWeb().set("site27.width", "1000");
+    EXPECT_THROW(frame::RunScraper(ctx, FindSite(27).chapter, chapter), ChapterError);
+    sampleWeb().set("site27.width", "31");
+    frame::RunScraper(ctx, FindSite(27).chapter, chapter);
+    EXPECT_EQ(ctx.shared.PageLinks, Site27Pictures("http://img.comic27.test/pics/2204/2/", 5, 32));
+}
+
 // The gallery's page is asked for with itself as Referer, which goes again afterwards.
 TEST_F(Group7Test, Site28GalleryAskedWithItsOwnReferer)
 {
@@ -276,27 +274,13 @@ TEST_F(Group7Test, FailedIndexListsNothing)
 {
     const struct {
         int code;
-        const char* path;
-    } sites[] = {{25, "/html/1044/"}, {26, "/comic/3013.html"}, {27, "/comic/2204/"}, {28, "/manhua/871.html"}};
-    const struct {
-        const char* kind;
-        const char* status;
-    } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"drop", "网络连接出错"}};
-    for (const auto& site : sites) {
-        for (const auto& fault : faults) {
-            sampleWeb().reset();
-            const std::string code = "site" + std::to_string(site.code);
-            sampleWeb().set(code + ".fault", fault.kind);
-            sampleWeb().set(code + ".faultpath", site.path);
-            const TempFolder data;
-            PlainMainView view(data.path().string());
-            view.ctx.useSampleWeb();
-            view.url = FindSite(site.code).example;
-            EXPECT_FALSE(RunAnalysis(view)) << view.url << " " << fault.kind;
-            EXPECT_TRUE(view.lst.empty()) << view.url << " " << fault.kind;
-            EXPECT_EQ(view.statusText, Gbk(fault.status)) << view.url << " " << fault.kind;
-        }
-    }
+        const char* page;  // host and path, as the fault key names it
+    } sites[] = {{25, "www.comic25.test/html/1044/"},
+                 {26, "www.comic26.test/comic/3013.html"},
+                 {27, "www.comic27.test/comic/2204/"},
+                 {28, "www.comic28.test/manhua/871.html"}};
+    for (const auto& site : sites)
+        ExpectEveryIndexFault(FindSite(site.code).example, site.page, "*1");
 }
 
 // A chapter request that fails once is asked again and gives the chapter's links; one answered
@@ -307,15 +291,15 @@ TEST_F(Group7Test, ChapterFaultsAreRetriedOrGiveNothing)
     const struct Row {
         int code;
         std::string chapter;
-        const char* path;  // the request that fails once
+        const char* page;  // the request that fails once: host and path, as the fault key names it
         bool emptyKeepsLinks;
     } rows[] = {
-        {25, "http://www.comic25.test/html/1044/2024/05/18/8", "/html/1044/2024/05/18/8_5.html", true},
-        {26, "http://www.comic26.test/js/3013/4.js", "/js/3013/4.js", false},
-        {27, "http://www.comic27.test/comic/2204/2/index.js", "/comic/2204/2/index.js", false},
-        {27, "http://www.comic27.test/comic/2204/2/index.js", "/site27?file=getstate", false},
-        {27, "http://www.comic27.test/comic/2204/5/index.js", "/site27?file=getstate", true},  // an absolute folder
-        {28, "http://www.comic28.test/manhua/871.html", "/manhua/871.html", false},
+        {25, "http://www.comic25.test/html/1044/2024/05/18/8", "www.comic25.test/html/1044/2024/05/18/8_5.html", true},
+        {26, "http://www.comic26.test/js/3013/4.js", "www.comic26.test/js/3013/4.js", false},
+        {27, "http://www.comic27.test/comic/2204/2/index.js", "www.comic27.test/comic/2204/2/index.js", false},
+        {27, "http://www.comic27.test/comic/2204/2/index.js", "relay.inkreel-home.test/site27?file=getstate", false},
+        {27, "http://www.comic27.test/comic/2204/5/index.js", "relay.inkreel-home.test/site27?file=getstate", true},  // an absolute folder
+        {28, "http://www.comic28.test/manhua/871.html", "www.comic28.test/manhua/871.html", false},
     };
     for (const Row& row : rows) {
         sampleWeb().reset();
@@ -324,12 +308,10 @@ TEST_F(Group7Test, ChapterFaultsAreRetriedOrGiveNothing)
         ASSERT_FALSE(links.empty()) << row.chapter;
         for (const char* kind : {"404", "redirect", "drop", "empty"}) {
             sampleWeb().reset();
-            const std::string code = "site" + std::to_string(row.code);
-            sampleWeb().set(code + ".fault", kind);
-            sampleWeb().set(code + ".faultpath", row.path);
+            sampleWeb().set(std::string("fault.") + row.page, kind + std::string("*1"));
             frame::RunScraper(ctx, FindSite(row.code).chapter, row.chapter);
             const bool keeps = std::string(kind) != "empty" || row.emptyKeepsLinks;
-            EXPECT_EQ(ctx.shared.PageLinks, keeps ? links : TextList{}) << row.chapter << " " << row.path << " " << kind;
+            EXPECT_EQ(ctx.shared.PageLinks, keeps ? links : TextList{}) << row.chapter << " " << row.page << " " << kind;
         }
     }
 }

@@ -23,14 +23,6 @@ TextList Links(int first, int last, const std::function<std::string(int)>& name)
     return links;
 }
 
-TextList Joined(std::initializer_list<TextList> parts)
-{
-    TextList all;
-    for (const TextList& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
 const std::string kData29 = "http://www.comic29.test/comicdata/";
 const std::string kImg30 = "http://img.comic30.test/";
 const std::string kImages31 = "http://img.comic31.test/Images/";
@@ -66,7 +58,7 @@ TextList Site32Pictures(const std::string& folder, int count)
 
 TEST_F(Group8Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
 {
-    const CollectedRow rows[] = {
+    const AnalysisRow rows[] = {
         // Folders relative and whole (第3话); 第5话 has 12 pictures, 第6话 none.
         {"http://www.comic29.test/comic/4417/", "龍門飛甲", "未知", "2024-07-02",
          GbkList({"第11话", "第10话", "第9话", "第8话", "第7话", "第6话", "第5话", "第4话", "第3话", "第2话", "第1话"}),
@@ -98,8 +90,8 @@ TEST_F(Group8Test, AddressGivesInfoChaptersAndTheTickedChaptersLinks)
         {"http://www.comic32.test/online/b3378.html", "億萬東京", "未知", "2024-06-01", GbkList({"第3話 瑋瑋", "第2話 塡詞", "第1話 淺草"}),
          {0, 2}, Joined({Site32Pictures("3378/6601/", 3), Site32Pictures("3378/6603/", 3)})},
     };
-    for (const CollectedRow& row : rows)
-        ExpectCollected(row);
+    for (const AnalysisRow& row : rows)
+        ExpectAnalysedAndCollected(row);
 }
 
 TEST_F(Group8Test, ExampleAddressesAreSampleComics)
@@ -145,20 +137,14 @@ TEST_F(Group8Test, PageFaults)
         {32, "www.comic32.test/online/v_5506_2.html", "404", "http://www.comic32.test/online/v_5506", nullptr, 1, 1},
     };
     for (const Row& row : rows) {
-        sampleWeb().reset();
-        sampleWeb().set(std::string("fault.") + row.page, row.fault);
         const std::string page = row.page;
         const std::string host = page.substr(0, page.find('/'));
         const std::string path = page.substr(host.size());
         if (row.status) {
-            const TempFolder data;
-            PlainMainView view(data.path().string());
-            view.ctx.useSampleWeb();
-            view.url = row.address;
-            EXPECT_FALSE(RunAnalysis(view)) << row.page << " " << row.fault;
-            EXPECT_EQ(view.statusText, Gbk(row.status)) << row.page << " " << row.fault;
-            EXPECT_TRUE(view.lst.empty()) << row.page << " " << row.fault;
+            ExpectIndexFault(row.address, row.page, row.fault, row.status);
         } else {
+            sampleWeb().reset();
+            sampleWeb().set(std::string("fault.") + row.page, row.fault);
             ctx.shared.PageLinks = {"left over"};
             frame::RunScraper(ctx, FindSite(row.code).chapter, row.address);
             EXPECT_EQ(ctx.shared.PageLinks.size(), row.links) << row.page << " " << row.fault;

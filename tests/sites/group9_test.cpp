@@ -17,18 +17,7 @@ const std::string Pic33 = "http://www.comic33.test/files/cartoon/page/";
 // `prefix` + 1.pic ... + `count`.pic: the pictures of a site-33 chapter.
 TextList PicFiles(const std::string& prefix, int count)
 {
-    TextList links;
-    for (int n = 1; n <= count; ++n)
-        links.push_back(prefix + std::to_string(n) + ".pic");
-    return links;
-}
-
-TextList Joined(std::initializer_list<TextList> parts)
-{
-    TextList all;
-    for (const TextList& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
+    return Links(1, count, [&](int n) { return prefix + std::to_string(n) + ".pic"; });
 }
 
 // Tells the sample server to answer `target` ("http://host/path?query") with a fault.
@@ -43,7 +32,7 @@ TextList Gallery7710(int first, int last, int missing = 0)
     TextList links;
     for (int n = first; n <= last; ++n) {
         if (n != missing)
-            links.push_back("http://pic.comic35.test/pics/7710/" + std::string(n < 10 ? "0" : "") + std::to_string(n) + ".jpg");
+            links.push_back("http://pic.comic35.test/pics/7710/" + Padded(n, 2) + ".jpg");
     }
     return links;
 }
@@ -125,17 +114,8 @@ TEST_F(Group9Test, IndexFaultsListNothing)
         {index35, index35, "fail", "网络连接出错", ""},
     };
     for (const Row& row : rows) {
-        sampleWeb().reset();
-        Fault(row.target, row.kind);
-        const TempFolder data;
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.url = row.address;
-        EXPECT_FALSE(RunAnalysis(view)) << row.target << " " << row.kind;
-        EXPECT_EQ(view.statusText, Gbk(row.status)) << row.target << " " << row.kind;
-        EXPECT_EQ(view.title(), Gbk(row.title)) << row.target << " " << row.kind;
-        EXPECT_TRUE(view.lst.empty()) << row.target << " " << row.kind;
-        EXPECT_TRUE(view.state().ChapterUrls.empty()) << row.target << " " << row.kind;
+        const std::string page = row.target.substr(std::string("http://").size());
+        EXPECT_EQ(ExpectIndexFault(row.address, page, row.kind, row.status), Gbk(row.title)) << row.target << " " << row.kind;
     }
 }
 

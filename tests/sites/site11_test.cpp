@@ -69,8 +69,9 @@ TEST_F(Site11Test, ChapterPageHidesItsOwnNameAndReadsHtmlAsHtm)
         frame::RunScraper(ctx, Site11ChapterScraper, row.chapter);
         EXPECT_EQ(ctx.shared.PageLinks, row.links) << row.chapter;
         EXPECT_FALSE(ctx.shared.CancelFlag) << row.chapter;
-        if (!row.links.empty())
+        if (!row.links.empty()) {
             EXPECT_NE(HostLog("www.manhua11.test").find("Referer: http://www.manhua11.test/"), std::string::npos);
+        }
         EXPECT_EQ(ctx.client.referer(), "");
         EXPECT_FALSE(ctx.shared.SharedMatcher.caseInsensitive());
     }

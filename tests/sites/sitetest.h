@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,11 +63,20 @@ inline TextList Joined(TextList first, const TextList& second)
     return first;
 }
 
+inline TextList Joined(std::initializer_list<TextList> parts)
+{
+    TextList all;
+    for (const TextList& part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 // `value` with at least `digits` digits.
 inline std::string Padded(int value, int digits)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*d", digits, value);
+    std::string text = std::to_string(value);
+    if (static_cast<int>(text.size()) < digits)
+        text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
     return text;
 }
 
@@ -81,18 +90,6 @@ struct ListRow {
     std::string update;
     TextList names;
     std::string newestUrl;
-};
-
-// One whole run, address to links: the address analysed in a fresh view must list these info
-// fields (UTF-8 literals) and chapter names; the entries in `tick` are then ticked and collected.
-struct CollectedRow {
-    std::string address;
-    const char* title;
-    const char* info;
-    const char* update;
-    TextList names;        // as listed, newest first
-    std::vector<int> tick; // list entries ticked
-    TextList links;        // AllLinks, oldest ticked chapter first
 };
 
 // The part of the server's JSON log that belongs to one host ("" when it saw no request).
@@ -117,7 +114,9 @@ inline int PathRequests(const std::string& host, const std::string& path)
     return count;
 }
 
-// A whole analysis of an address, and the links of some of its chapters.
+// One whole run, address to links: the address analysed in a fresh view must list these info
+// fields (UTF-8 literals) and chapter names; the entries in `tick` are then ticked and collected.
+// The fields after `links` are checked only when a row gives them.
 struct AnalysisRow {
     std::string address;
     const char* title;
@@ -126,6 +125,9 @@ struct AnalysisRow {
     TextList names;        // as listed, newest first
     std::vector<int> tick; // list entries ticked
     TextList links;        // AllLinks, oldest ticked chapter first
+    std::optional<std::string> cookie = std::nullopt;  // PictureCookie after the collection
+    std::string newestUrl = "";                        // the newest chapter's address
+    std::optional<std::string> lastUrl = std::nullopt; // LastUrl after the analysis
 };
 
 class SiteTest : public ::testing::Test {
@@ -143,7 +145,6 @@ protected:
         };
     }
 
-    // Every link answers with a picture of more than 5000 bytes.
     // Analyses the example address of every site from `first` to `last` against the sample sites,
     // expecting each to list chapters; how many examples there were.
     static int AnalyseExamples(int first, int last)
@@ -162,10 +163,15 @@ protected:
         return examples;
     }
 
-    static void ExpectPictures(const TextList& links)
+    // Every link answers with a picture of more than 5000 bytes, asked with this cookie (none when
+    // empty) and Referer.
+    static void ExpectPicturesWith(const TextList& links, const std::string& cookie, const std::string& referer = "")
     {
         HttpClient client;
         client.setProxy("127.0.0.1", sampleWeb().port());
+        if (!cookie.empty())
+            client.setCustomHeaders({"Cookie: " + cookie});
+        client.setReferer(referer);
         for (const std::string& link : links) {
             std::string body;
             ASSERT_NO_THROW(client.get(link, body)) << link;
@@ -173,27 +179,39 @@ protected:
         }
     }
 
-    // Runs the row through the scan driver and the link collection without renaming, and checks
-    // every picture collected answers.
-    static void ExpectCollected(const CollectedRow& row)
+    static void ExpectPictures(const TextList& links) { ExpectPicturesWith(links, ""); }
+
+    // Sets the fault `kind` (see tests/sampleweb/sites/pagefaults.py) on `page` (host and path),
+    // analyses `address` on a fresh view and checks that it fails with `status` (a UTF-8
+    // literal) and lists nothing. The title the view shows afterwards.
+    static std::string ExpectIndexFault(const std::string& address, const std::string& page, const std::string& kind,
+                                        const char* status)
     {
+        SCOPED_TRACE(page + " " + kind);
         sampleWeb().reset();
+        sampleWeb().set("fault." + page, kind);
         const TempFolder data;
         PlainMainView view(data.path().string());
         view.ctx.useSampleWeb();
-        view.rename = false;
-        view.url = row.address;
-        RunAnalysis(view);
-        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
-        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
-        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
-        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
-        ASSERT_EQ(view.lst, row.names) << row.address;
-        for (const int entry : row.tick)
-            view.tickChapter(entry);
-        CollectLinks(view);
-        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
-        ExpectPictures(view.state().AllLinks);
+        view.url = address;
+        EXPECT_FALSE(RunAnalysis(view));
+        EXPECT_EQ(view.statusText, Gbk(status));
+        EXPECT_TRUE(view.lst.empty());
+        EXPECT_TRUE(view.state().ChapterUrls.empty());
+        return view.title();
+    }
+
+    // ExpectIndexFault with every fault an index can meet: an empty answer lists nothing, and a
+    // 404, a redirect (not followed) or a request that fails is a network error. `times` ("*1")
+    // limits each fault to the first requests.
+    static void ExpectEveryIndexFault(const std::string& address, const std::string& page, const std::string& times = "")
+    {
+        const struct {
+            const char* kind;
+            const char* status;
+        } faults[] = {{"empty", "错误的URL"}, {"404", "网络连接出错"}, {"redirect", "网络连接出错"}, {"drop", "网络连接出错"}};
+        for (const auto& fault : faults)
+            ExpectIndexFault(address, page, fault.kind + times, fault.status);
     }
 
     // Runs a list scraper on the row's line with emptied lists and panels and checks what it filled.
@@ -213,9 +231,11 @@ protected:
     }
 
     // Analyses the row's address on a fresh view with renaming off and checks what it shows,
-    // then collects the ticked entries and checks the links, each answering with a picture.
+    // then collects the ticked entries and checks the links, each answering with a picture when
+    // asked with the cookie collected.
     static void ExpectAnalysedAndCollected(const AnalysisRow& row)
     {
+        SCOPED_TRACE(row.address);
         sampleWeb().reset();
         const TempFolder data;
         PlainMainView view(data.path().string());
@@ -223,16 +243,26 @@ protected:
         view.rename = false;
         view.url = row.address;
         RunAnalysis(view);
-        EXPECT_EQ(view.statusColour, StatusColour::Success) << row.address;
-        EXPECT_EQ(view.title(), Gbk(row.title)) << row.address;
-        EXPECT_EQ(view.infoText(), Gbk(row.info)) << row.address;
-        EXPECT_EQ(view.updateText(), Gbk(row.update)) << row.address;
-        ASSERT_EQ(view.lst, row.names) << row.address;
+        EXPECT_EQ(view.statusColour, StatusColour::Success);
+        if (row.lastUrl) {
+            EXPECT_EQ(view.state().LastUrl, *row.lastUrl);
+        }
+        EXPECT_EQ(view.title(), Gbk(row.title));
+        EXPECT_EQ(view.infoText(), Gbk(row.info));
+        EXPECT_EQ(view.updateText(), Gbk(row.update));
+        ASSERT_EQ(view.lst, row.names);
+        if (!row.newestUrl.empty()) {
+            ASSERT_FALSE(view.state().ChapterUrls.empty());
+            EXPECT_EQ(view.state().ChapterUrls.front(), row.newestUrl);
+        }
         for (const int entry : row.tick)
             view.tickChapter(entry);
         CollectLinks(view);
-        EXPECT_EQ(view.state().AllLinks, row.links) << row.address;
-        ExpectPictures(view.state().AllLinks);
+        EXPECT_EQ(view.state().AllLinks, row.links);
+        if (row.cookie) {
+            EXPECT_EQ(view.state().PictureCookie, *row.cookie);
+        }
+        ExpectPicturesWith(view.state().AllLinks, view.state().PictureCookie);
     }
 
     PlainContext ctx;

@@ -21,8 +21,6 @@ const std::string kNetcom = std::string("http://") + hosts::Site6Netcom;
 
 void Site6ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    Matcher& matcher = ctx.state().SharedMatcher;
-
     // The page is matched as it arrives, in the local code page.
     std::string page;
     if (!FetchOnce(ctx, address, page))
@@ -31,8 +29,7 @@ void Site6ListScraper(ScraperContext& ctx, const std::string& address)
     twins::ReadCells(ctx, page, kTelecom, kNetcom, [&](const std::string& cell) {
         if (!ctx.title().empty())
             return;
-        if (MatchOnce(ctx, "site6.header", cell))
-            InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
+        ReadHeader(ctx, "site6.header", cell, {.state = 3, .date = 2});
     });
 }
 

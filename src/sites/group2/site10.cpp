@@ -29,8 +29,7 @@ void Site10ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-    if (MatchOnce(ctx, "site10.header", page))
-        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
+    ReadHeader(ctx, "site10.header", page);
 
     LoadPattern(ctx, "site10.chapter", page);
     MatchLoop(matcher, [&](Matcher& m) {

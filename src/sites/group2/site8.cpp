@@ -136,7 +136,6 @@ namespace {
 void Site8ListScraper(ScraperContext& ctx, const std::string& address)
 {
     SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
     CaseInsensitiveMatching(ctx, true);
     FollowRedirects(ctx.pageClient(), true);
 
@@ -144,8 +143,7 @@ void Site8ListScraper(ScraperContext& ctx, const std::string& address)
     if (!FetchOnce(ctx, address, page))
         return;
     RemoveQuotes(page);
-    if (MatchOnce(ctx, "site8.header", page))
-        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
+    ReadHeader(ctx, "site8.header", page);
     ReadChapters(ctx, address, page, ".htm");
 
     // A stub names one chapter without a name.

@@ -20,13 +20,6 @@ void DoubleQuotes(std::string& text)
     ReplaceAll(text, "'", "\"");
 }
 
-void ReadHeader(ScraperContext& ctx, const char* pattern, const std::string& page)
-{
-    Matcher& matcher = ctx.state().SharedMatcher;
-    if (MatchOnce(ctx, pattern, page))
-        InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
-}
-
 std::string FirstLabel(const char* host)
 {
     const std::string name = host;
@@ -57,9 +50,9 @@ void Site12ListScraper(ScraperContext& ctx, const std::string& address)
         return;
     DoubleQuotes(page);
     ReplaceAllIgnoringCase(page, "&amp;", "&");
-    ReadHeader(ctx, "site12.headerA", page);
+    ReadHeader(ctx, "site12.headerA", page, {.state = 3, .date = 2});
     if (ctx.title().empty())
-        ReadHeader(ctx, "site12.headerB", page);
+        ReadHeader(ctx, "site12.headerB", page, {.state = 3, .date = 2});
 
     SharedState& state = ctx.state();
     LoadPattern(ctx, "site12.chapter", page);

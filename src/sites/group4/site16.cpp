@@ -45,8 +45,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     std::string comicKey = address;
     ReplaceAllIgnoringCase(comicKey, kMain + "/comic/", "");
 
-    if (MatchOnce(ctx, "site16.header", page))
-        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
+    ReadHeader(ctx, "site16.header", page);
     // Pattern A reads chapters linked relatively; B those linked under the comic's own key.
     if (!MatchOnce(ctx, "site16.chapterA", page))
         LoadPatternAround(ctx, "site16.chapterB.before", comicKey, "site16.chapterB.after", page);

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The index and page steps sites 18 and 19 share.
+// The index and page steps sites 18, 19 and 32 share.
 #include "sites/group5/numbered.h"
-
-#include "text/trim.h"
 
 using namespace frame;
 
@@ -11,18 +9,9 @@ namespace numbered {
 void ReadIndex(ScraperContext& ctx, const std::string& page, std::string_view header, std::string_view chapter,
                const std::function<std::string(const std::string& found)>& chapterUrl)
 {
-    SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
-    if (MatchOnce(ctx, header, page))
-        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
-
+    ReadHeader(ctx, header, page);
     // The sites list their chapters newest first already.
-    LoadPattern(ctx, chapter, page);
-    MatchLoop(matcher, [&](Matcher& m) {
-        ctx.processMessages();
-        state.ChapterUrls.push_back(chapterUrl(Trim(m.match(1))));
-        state.ChapterNames.push_back(Trim(m.match(2)));
-    });
+    ListChapters(ctx, chapter, page, chapterUrl);
 }
 
 PageRead ReadPage(ScraperContext& ctx, const std::string& body, std::string_view pattern,

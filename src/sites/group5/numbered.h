@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What sites 18 and 19 share: an index with one header and its chapters in page order, and
-// chapter pages that each name one picture and the chapter's page count.
+// What sites 18, 19 and 32 share: an index with one header and its chapters in page order (18
+// and 19), and chapter pages that each name one picture and the chapter's page count.
 #pragma once
 
 #include "analysis/frame.h"

@@ -6,6 +6,7 @@
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
 #include "platform/httpclient.h"
+#include "text/errors.h"
 #include "text/gbksearch.h"
 #include "text/trim.h"
 
@@ -20,8 +21,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
         return;
     SharedState& state = ctx.state();
     Matcher& matcher = state.SharedMatcher;
-    if (MatchOnce(ctx, "site27.header", page))
-        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
+    ReadHeader(ctx, "site27.header", page);
 
     if (!MatchOnce(ctx, "site27.chapterA", page))
         LoadPattern(ctx, "site27.chapterB", page);
@@ -33,6 +33,10 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     });
     ReverseLists(state);
 }
+
+// The widest picture number a page may ask for; a wider one is not believed (a width near the
+// largest int would run the chapter out of memory).
+constexpr int kMostNumberWidth = 31;
 
 // i with at least `digits` digits.
 std::string PictureNumber(int i, int digits)
@@ -66,10 +70,12 @@ void ChapterScraper(ScraperContext& ctx, const std::string& chapterAddress)
     if (!absolute && server.empty())
         return;
     const int count = PictureCount(matcher.match(1));
-    for (int i = 1; i <= count; ++i) {
-        const int digits = GroupNumber(matcher.match(3)) + 1;
-        state.PageLinks.push_back((absolute ? "" : server) + folder + PictureNumber(i, digits) + ".jpg");
-    }
+    const int width = GroupNumber(matcher.match(3));
+    if (width > kMostNumberWidth)
+        throw ChapterError("the page gives picture numbers a width of " + matcher.match(3) + ", more than the " +
+                           std::to_string(kMostNumberWidth) + " a chapter may ask for");
+    for (int i = 1; i <= count; ++i)
+        state.PageLinks.push_back((absolute ? "" : server) + folder + PictureNumber(i, width + 1) + ".jpg");
 }
 
 void Setup(SiteSetup& setup)

@@ -6,9 +6,7 @@
 
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
-#include "text/gbk.h"
 #include "text/replace.h"
-#include "text/trim.h"
 
 using namespace frame;
 
@@ -19,23 +17,16 @@ const std::string kData = std::string("http://") + hosts::Site29Main + "/comicda
 void ListScraper(ScraperContext& ctx, const std::string& address)
 {
     SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-    if (MatchOnce(ctx, "site29.header", page))
-        InfoFields(ctx, matcher.match(1), Gbk("未知"), matcher.match(2));
+    ReadHeader(ctx, "site29.header", page, {.state = 0, .date = 2});
 
     ReplaceAll(page, "'", "\"");
-    LoadPattern(ctx, "site29.chapter", page);
-    MatchLoop(matcher, [&](Matcher& m) {
-        ctx.processMessages();
-        // A folder is made whole here, so collecting its links later needs nothing of this
-        // analysis (the address box may hold another address by then).
-        const std::string folder = Trim(m.match(1));
-        state.ChapterUrls.push_back(folder.starts_with("http://") ? folder : address + folder);
-        state.ChapterNames.push_back(Trim(m.match(2)));
-    });
+    // A folder is made whole here, so collecting its links later needs nothing of this analysis
+    // (the address box may hold another address by then).
+    ListChapters(ctx, "site29.chapter", page,
+                 [&](const std::string& folder) { return folder.starts_with("http://") ? folder : address + folder; });
     ReverseLists(state);
 }
 

@@ -6,7 +6,6 @@
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
 #include "text/replace.h"
-#include "text/trim.h"
 
 #include <cstdio>
 
@@ -18,23 +17,15 @@ const std::string kMain = std::string("http://") + hosts::Site30Main;
 
 void ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
     std::string page;
     if (!FetchOnce(ctx, address, page, {.bodyStep = BodyStep::PlainUtf8}))
         return;
-    if (MatchOnce(ctx, "site30.header", page))
-        InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
+    ReadHeader(ctx, "site30.header", page, {.state = 3, .date = 2});
 
     // The site lists its chapters newest first.
     ReplaceAll(page, "'", "\"");
-    LoadPattern(ctx, "site30.chapter", page);
-    MatchLoop(matcher, [&](Matcher& m) {
-        ctx.processMessages();
-        const std::string found = Trim(m.match(1));
-        state.ChapterUrls.push_back(found.starts_with("http://") ? found : kMain + found);
-        state.ChapterNames.push_back(Trim(m.match(2)));
-    });
+    ListChapters(ctx, "site30.chapter", page,
+                 [](const std::string& found) { return found.starts_with("http://") ? found : kMain + found; });
 }
 
 // Group 1 of the pattern run once on the script, "" when it does not match.

@@ -22,8 +22,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-    if (MatchOnce(ctx, "site31.header", page))
-        InfoFields(ctx, matcher.match(1), matcher.match(2), matcher.match(3));
+    ReadHeader(ctx, "site31.header", page);
 
     ReplaceAll(page, "'", "\"");
     // The site's pages are served under ".cn" whatever its links say.

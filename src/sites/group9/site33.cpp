@@ -5,7 +5,6 @@
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
 #include "text/errors.h"
-#include "text/trim.h"
 
 #include <cstdio>
 
@@ -17,8 +16,7 @@ const std::string kSite = std::string("http://") + hosts::Site33Main;
 
 std::string ChapterAddress(const std::string& found)
 {
-    const std::string a = Trim(found);
-    return a.starts_with("http://") ? a : kSite + "/modules/cartoon/" + a;
+    return found.starts_with("http://") ? found : kSite + "/modules/cartoon/" + found;
 }
 
 void ListScraper(ScraperContext& ctx, const std::string& address)
@@ -29,9 +27,8 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
-    if (!MatchOnce(ctx, "site33.header", page))
+    if (!ReadHeader(ctx, "site33.header", page, {.state = 3, .date = 2}))
         return;
-    InfoFields(ctx, matcher.match(1), matcher.match(3), matcher.match(2));
 
     // The chapters are listed on a page of their own, which replaces the index: an empty answer
     // is an empty list, not the index read again.
@@ -39,12 +36,7 @@ void ListScraper(ScraperContext& ctx, const std::string& address)
     if (!FetchOnce(ctx, matcher.match(4), list, {.doubleQuotes = true}))
         return;
     CaseInsensitiveMatching(ctx, true);
-    LoadPattern(ctx, "site33.chapter", list);
-    MatchLoop(matcher, [&](Matcher& m) {
-        ctx.processMessages();
-        state.ChapterUrls.push_back(ChapterAddress(m.match(1)));
-        state.ChapterNames.push_back(Trim(m.match(2)));
-    });
+    ListChapters(ctx, "site33.chapter", list, ChapterAddress);
     // The page lists the oldest chapter first.
     ReverseLists(state);
     CaseInsensitiveMatching(ctx, false);

@@ -5,9 +5,7 @@
 #include "analysis/frame.h"
 #include "analysis/hosts.h"
 #include "text/base64.h"
-#include "text/gbk.h"
 #include "text/replace.h"
-#include "text/trim.h"
 
 using namespace frame;
 
@@ -17,25 +15,16 @@ const std::string kViewer = std::string("http://") + hosts::Site34Main + "/comic
 
 void ListScraper(ScraperContext& ctx, const std::string& address)
 {
-    SharedState& state = ctx.state();
-    Matcher& matcher = state.SharedMatcher;
-
     std::string page;
     if (!FetchOnce(ctx, address, page))
         return;
     CaseInsensitiveMatching(ctx, true);
-    if (MatchOnce(ctx, "site34.header", page))
-        InfoFields(ctx, matcher.match(1), Gbk("未知"), matcher.match(2));
+    ReadHeader(ctx, "site34.header", page, {.state = 0, .date = 2});
 
     ReplaceAll(page, "'", "\"");
-    LoadPattern(ctx, "site34.chapter", page);
-    MatchLoop(matcher, [&](Matcher& m) {
-        ctx.processMessages();
-        state.ChapterUrls.push_back(kViewer + Trim(m.match(1)));
-        state.ChapterNames.push_back(Trim(m.match(2)));
-    });
+    ListChapters(ctx, "site34.chapter", page, [](const std::string& id) { return kViewer + id; });
     // The page lists the oldest chapter first.
-    ReverseLists(state, Trim, Trim);
+    ReverseLists(ctx.state());
     CaseInsensitiveMatching(ctx, false);
 }
 

@@ -27,7 +27,7 @@ site22  (no query)             302 to "?list"
                                them (site22.py)
         ?server                a script naming the host of the chapter pages, spaces inside
 site27  ?file=getstate         the whole body is the picture-server prefix (site27.py); the faults
-                               of ondemand.py with site27.faultpath=/site27?file=getstate
+                               of pagefaults.py (fault.<relay host>/site27?file=getstate=...)
 """
 
 import urllib.parse
@@ -36,7 +36,7 @@ import sites
 from sites import Request, Response, redirect, register, text
 from sites import site4, site5, site8, site10, site11, site14, site16, site22
 from sites import site27
-from sites.ondemand import spoiled
+from sites.pagefaults import page_fault
 from sites.group1data import HOSTS
 
 RELAY_HOST = urllib.parse.urlsplit(HOSTS["Relay4"]).hostname
@@ -120,7 +120,7 @@ def site22_relay(req):
 
 
 def site27_relay(req):
-    return spoiled(27, req) or text(site27.relay_prefix())
+    return page_fault(req) or text(site27.relay_prefix())
 
 
 _ENDPOINTS = {

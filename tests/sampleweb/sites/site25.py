@@ -17,14 +17,14 @@ three and 3 four (and no fifth page: 404, as every page past the count of 1045);
 names do not follow the scheme; chapter 5's fifth page has no script and its pages claim one
 page more than there is (that page is 404). The others follow the scheme. Comic 1045 has
 traditional names; comic 1046 lists no chapter, only its "最新" link.
-Faults on any path: see ondemand.py (site25.fault=...).
+Faults on any path: see pagefaults.py (fault.<host><path>=...).
 """
 
 import re
 
 from sites import Response
 from sites.group1data import HOSTS, Comic, picture
-from sites.ondemand import FaultySite
+from sites.pagefaults import FaultySite
 
 MAIN = HOSTS["Site25Main"]
 PICTURES = HOSTS["Site25Picture"]
@@ -38,8 +38,8 @@ COMICS = {
     "1046": Comic(25, "1046", "空 白", "连载中", "", ["第1话"]),
 }
 
-site = FaultySite(25, MAIN)
-pictures = FaultySite(25, PICTURES)
+site = FaultySite(MAIN)
+pictures = FaultySite(PICTURES)
 
 
 def chapter_path(comic, k):

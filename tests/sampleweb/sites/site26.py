@@ -13,12 +13,12 @@ ctc|cnc.comic26.test/<id>/<k>/<nn>.jpg   the pictures
 
 Comic 3013 (12 chapters): chapter 2's netcom prefix runs on past 99 characters before its
 closing quote, chapter 3 has no telecom marker; comic 3014 has traditional names.
-Faults on any path: see ondemand.py (site26.fault=...).
+Faults on any path: see pagefaults.py (fault.<host><path>=...).
 """
 
 from sites import Response
 from sites.group1data import HOSTS, Comic, picture
-from sites.ondemand import FaultySite
+from sites.pagefaults import FaultySite
 
 MAIN = HOSTS["Site26Main"]
 TELECOM, NETCOM = f"http://{HOSTS['Site26Telecom']}", f"http://{HOSTS['Site26Netcom']}"
@@ -30,8 +30,8 @@ COMICS = {
                   pages=lambda k: 5 + k),
 }
 
-site = FaultySite(26, MAIN)
-pictures = FaultySite(26, HOSTS["Site26Telecom"], HOSTS["Site26Netcom"])
+site = FaultySite(MAIN)
+pictures = FaultySite(HOSTS["Site26Telecom"], HOSTS["Site26Netcom"])
 
 
 def scrambled(path):

@@ -16,16 +16,17 @@ Comic 2204 (12 chapters, width 2: 001.jpg ...): chapter 1 has 100 pictures, chap
 picture folder, chapter 6's script sets no cookie (its pictures want none); every fourth chapter
 folder is absolute. Comic 2205 (traditional names, width 0: 1.jpg ...) names its folders in GBK
 with a space ("01 淺草"), which the client sends percent-encoded.
+A test may set every script's width ("site27.width").
 Every other picture answers 403 unless the request's Cookie names its own chapter.
-Faults on any path, the relay's "/site27?file=getstate" included: see ondemand.py.
+Faults on any path, the relay's "/site27?file=getstate" included: see pagefaults.py.
 """
 
 import re
 import urllib.parse
 
-from sites import Response
+from sites import Response, lock, state
 from sites.group1data import HOSTS, Comic, picture
-from sites.ondemand import FaultySite
+from sites.pagefaults import FaultySite
 
 MAIN = HOSTS["Site27Main"]
 SECOND = HOSTS["Site27Second"]
@@ -41,8 +42,8 @@ COMICS = {
 }
 WIDTHS = {"2204": 2, "2205": 0}
 
-site = FaultySite(27, MAIN, SECOND)
-pictures = FaultySite(27, PICTURES, PICTURES2)
+site = FaultySite(MAIN, SECOND)
+pictures = FaultySite(PICTURES, PICTURES2)
 
 
 def relay_prefix():
@@ -84,7 +85,9 @@ def script(req, comic_id, folder):
     if not k or (req.host == SECOND) != (comic.key == "2204" and k % 4 == 0):
         return Response(404, "<h1>404</h1>")
     path = f"http://{PICTURES2}/{comic.key}/{k}/" if (comic.key, k) == ("2204", 5) else f"pics/{comic.key}/{k}/"
-    body = f"var total = {comic.pages(k)};\nvar path = '{path}';\nvar width = {WIDTHS[comic.key]};\n"
+    with lock:
+        width = state.get("site27.width", str(WIDTHS[comic.key]))   # set by a test through /set
+    body = f"var total = {comic.pages(k)};\nvar path = '{path}';\nvar width = {width};\n"
     cookies = [] if (comic.key, k) == ("2204", 6) else [
         ("Set-Cookie", f"pic27={comic.key}_{k}; path=/"), ("Set-Cookie", "seen27=1")]
     return Response(body=body, content_type="application/javascript", charset="gbk", headers=cookies)

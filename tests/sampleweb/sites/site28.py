@@ -7,12 +7,12 @@ img.comic28.test/<id>/<nn>.jpg      the pictures: 403 unless the Referer is the 
 img.comic28.test/<id>/<nn>_thumb.jpg  thumbnails, small
 
 gallery 871: 12 pictures; gallery 872: a traditional name, 6 pictures.
-Faults on any path: see ondemand.py (site28.fault=...).
+Faults on any path: see pagefaults.py (fault.<host><path>=...).
 """
 
 from sites import Response
 from sites.group1data import HOSTS, picture
-from sites.ondemand import FaultySite
+from sites.pagefaults import FaultySite
 
 MAIN = HOSTS["Site28Main"]
 PICTURES = HOSTS["Site28Picture"]
@@ -20,8 +20,8 @@ PICTURES = HOSTS["Site28Picture"]
 # id: (name, pictures); traditional characters whose second GBK byte is "\\" (淺, 塡) or "|" (東, 億, 瑋).
 GALLERIES = {"871": ("春日 花园", 12), "872": ("東京 淺草億瑋塡", 6)}
 
-site = FaultySite(28, MAIN)
-pictures = FaultySite(28, PICTURES)
+site = FaultySite(MAIN)
+pictures = FaultySite(PICTURES)
 
 
 @site.route(r"/manhua/(\d+)\.html")

@@ -48,7 +48,10 @@ void ConsoleProgress::linkFinished(const LinkEnd& end)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_fresh.push_back(end);
-    m_changed.notify_all();
+    // The bar and the quiet summary wait for the next redraw: waking the showing thread for
+    // every picture costs the worker its core on a busy machine.
+    if (!m_bar && !m_quiet)
+        m_changed.notify_all();
 }
 
 void ConsoleProgress::bytesReceived(std::int64_t count)

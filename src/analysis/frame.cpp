@@ -505,11 +505,14 @@ bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
     FetchOptions fetch = plan.fetch;
     fetch.emptyBodyFirst = true;
     std::string body, answered;
+    // A page that answers but cannot be read is asked again no sooner than a failed one.
+    RetryPause unread;
     for (int i = plan.start, n = plan.preset; plan.before ? i < n : i <= n;) {
         ctx.processMessages();
         if (state.Ending())
             break;
         std::string url = plan.address(i);
+        const auto began = std::chrono::steady_clock::now();
         const Fetched fetched = FetchRetrying(ctx, url, body, fetch);
         if (fetched == Fetched::Cancelled || state.Ending())
             return false;
@@ -529,8 +532,10 @@ bool PageWalk(ScraperContext& ctx, const WalkPlan& plan,
             if (plan.gauge && n > 0)
                 ctx.setGauge(i * 100 / n);
         } else if (plan.unreadPageAgain) {
+            unread.waitAfter(ctx, began);
             continue;
         }
+        unread.reset();
         i += plan.step;
     }
     if (plan.clearHeadersAfter)

@@ -155,14 +155,24 @@ TEST_F(FrameTest, WalkPagesReadAgainOrFromThePageBefore)
     frame::WalkPlan plan = Walk(4, 4);
     plan.unreadPageAgain = true;
     std::map<int, int> reads;
+    std::vector<std::chrono::steady_clock::time_point> page2; // when each attempt at page 2 began
+    plan.address = [&, address = plan.address](int i) {
+        if (i == 2)
+            page2.push_back(std::chrono::steady_clock::now());
+        return address(i);
+    };
     ASSERT_TRUE(frame::PageWalk(ctx, plan, [&](const std::string& body, int i) {
-        // Page 2 is unreadable the first time it comes ("busy").
-        if (++reads[i] == 1 && i == 2)
+        // Page 2 is unreadable the first two times it comes ("busy").
+        if (++reads[i] <= 2 && i == 2)
             return frame::PageRead{};
         return ReadWalkPage(ctx, body);
     }));
-    EXPECT_EQ(reads, (std::map<int, int>{{1, 1}, {2, 2}, {3, 1}, {4, 1}}));
+    EXPECT_EQ(reads, (std::map<int, int>{{1, 1}, {2, 3}, {3, 1}, {4, 1}}));
     EXPECT_EQ(ctx.shared.PageLinks.size(), 4u);
+    // Asked again after the pauses of a failed attempt, not at once.
+    ASSERT_EQ(page2.size(), 3u);
+    EXPECT_GE(page2[1] - page2[0], std::chrono::milliseconds(100));
+    EXPECT_GE(page2[2] - page2[1], std::chrono::milliseconds(200));
 
     // Page 2 is missing (404): given up, it adds nothing, or the page before is read again.
     for (const bool previous : {false, true}) {

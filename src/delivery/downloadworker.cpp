@@ -156,6 +156,9 @@ void DownloadWorker::run()
     for (size_t k = 0; k < waiting.size(); ++k)
         waiting[k] = k;
     std::vector<std::unique_ptr<Active>> active;
+    // Pictures complete but not yet stored: the next requests go out first, so the server works
+    // while the files are closed and renamed.
+    std::vector<std::unique_ptr<Active>> complete;
     std::map<std::string, int> perHost;
 
     while (!m_abort) {
@@ -183,6 +186,13 @@ void DownloadWorker::run()
                 wake = std::min(wake, entry->fetch->resumeAt());
             }
         }
+        if (!complete.empty()) {
+            m_transfers.send();
+            for (auto& entry : complete)
+                end(*entry, true);
+            complete.clear();
+            continue;
+        }
         if (active.empty() && waiting.empty())
             break;
         const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(wake - now);
@@ -195,12 +205,15 @@ void DownloadWorker::run()
             entry.requesting = false;
             if (entry.fetch->ended(ended.result, PictureFetch::Clock::now()) == PictureFetch::Next::Wait)
                 continue;
-            end(entry, true);
             --perHost[entry.host];
+            complete.push_back(std::move(*it));
             active.erase(it);
         }
     }
     if (m_abort) {
+        // Whole pictures are stored even now.
+        for (auto& entry : complete)
+            end(*entry, true);
         m_transfers.cancelAll();
         for (auto& entry : active)
             if (m_keepPart)

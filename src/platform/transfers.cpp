@@ -224,6 +224,13 @@ std::vector<Transfers::Ended> Transfers::run(std::chrono::milliseconds wait)
     return ended;
 }
 
+void Transfers::send()
+{
+    // Transfers that end here are read by the next run(): their messages stay queued.
+    int running = 0;
+    curl_multi_perform(m_impl->multi, &running);
+}
+
 void Transfers::cancelAll()
 {
     while (!m_impl->transfers.empty())

@@ -69,6 +69,8 @@ public:
     std::vector<Ended> run(std::chrono::milliseconds wait);
     // Ends every transfer at once, without a result.
     void cancelAll();
+    // Sends what the started transfers have to send, without waiting for anything.
+    void send();
     // Makes a waiting run() return; safe from any thread.
     void wakeup();
     size_t running() const;

@@ -11,23 +11,47 @@
 #include <memory>
 #include <sys/stat.h>
 
-std::vector<std::string> PicturesInFolder(const std::string& folder, int& error)
+namespace {
+
+// Calls `take` with each picture directly in `folder` until it returns false; errno when the
+// folder cannot be listed, else 0.
+template <typename Take>
+int EachPicture(const std::string& folder, Take take)
 {
-    std::vector<std::string> names;
-    error = 0;
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
-    if (!dir) {
-        error = errno;
-        return names;
-    }
+    if (!dir)
+        return errno;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         struct stat info {};
         // stat, not the entry's type: a link to a picture is a page, a folder named "x.jpg" is not.
-        if (IsPageName(name) && ::stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))
-            names.push_back(name);
+        if (IsPageName(name) && ::stat((folder + "/" + name).c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            !take(name))
+            break;
     }
+    return 0;
+}
+
+} // namespace
+
+std::vector<std::string> PicturesInFolder(const std::string& folder, int& error)
+{
+    std::vector<std::string> names;
+    error = EachPicture(folder, [&](const std::string& name) {
+        names.push_back(name);
+        return true;
+    });
     return names;
+}
+
+bool FolderHoldsPicture(const std::string& folder)
+{
+    bool found = false;
+    EachPicture(folder, [&](const std::string&) {
+        found = true;
+        return false;
+    });
+    return found;
 }
 
 FolderPages::FolderPages(const std::string& folder) : ChapterPages(folder)

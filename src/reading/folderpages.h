@@ -17,3 +17,5 @@ public:
 // The pictures directly in `folder` (UTF-8/native path), not in name order; empty when the folder
 // cannot be listed. `error` gets errno then, 0 otherwise.
 std::vector<std::string> PicturesInFolder(const std::string& folder, int& error);
+// True when `folder` holds at least one picture; stops at the first.
+bool FolderHoldsPicture(const std::string& folder);

@@ -19,12 +19,13 @@ class ChapterPages {
 public:
     virtual ~ChapterPages() = default;
 
-    // Opens a chapter folder or a .cbz file. Pictures (jpg, jpeg, png, gif, webp, bmp) come in name
-    // order, numbers compared by value. Archive entries with an absolute path, a ".." part or more
+    // Opens a chapter folder or a .cbz (or .zip) file. Pictures (jpg, jpeg, png, gif, webp, bmp)
+    // come in name order, numbers compared by value. Archive entries with an absolute path, a ".." part or more
     // than 64 MiB unpacked are left out, and nothing is ever unpacked to disk. Throws ReadError
     // with a message naming the path when there is nothing readable.
     static std::unique_ptr<ChapterPages> Open(const std::string& path);
 
+    // The path as opened, without a trailing "/".
     const std::string& path() const { return m_path; }
     size_t count() const { return m_names.size(); }
     // The page's file name (its entry name in an archive).

@@ -9,7 +9,8 @@ class ReadingPlaces {
 public:
     // Reads `file` (a UTF-8 path); a missing or damaged file reads as empty.
     explicit ReadingPlaces(std::string file);
-    // "reading.json" in the data folder.
+    // "inkreel.reading" in the data folder: a line file, since paths are bytes and need not be
+    // UTF-8.
     static std::string DefaultFile();
 
     // The page (from 0) last shown of a chapter, by its absolute path; 0 when unknown.
@@ -23,11 +24,20 @@ public:
     // Returns false when the file cannot be written.
     bool setRightToLeft(const std::string& comicFolder, bool on);
 
+    // Chapters kept: the most recently used ones.
+    static constexpr size_t kKept = 500;
+
 private:
+    // Takes in what the file holds now (another reader may have written it) unless a change is
+    // still unsaved; false, and nothing changed, when it is missing or damaged.
+    bool load();
+    void dropOldest();
     bool save() const;
 
     std::string m_file;
     std::map<std::string, std::pair<long long, int>> m_pages; // path -> (order of use, page)
     std::map<std::string, bool> m_rightToLeft;
     long long m_used = 0;
+    // A change the file lacks since a write failed; until one succeeds, memory is what counts.
+    bool m_unsaved = false;
 };

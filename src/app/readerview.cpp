@@ -24,7 +24,6 @@ ReaderView::ReaderView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::NoFocus);
-    setMouseTracking(false);
 }
 
 void ReaderView::setPage(const DecodedPage* page, const PageTarget& target)

@@ -142,10 +142,14 @@ void TMain::buildMainTab()
     n2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     for (QAction* item : {n1, n2})
         item->setShortcutContext(Qt::WidgetShortcut);
+    // Enabled for the chapter the menu opens on when that chapter is on disk.
+    readChapter = pm->addAction(QStringLiteral("阅读本话"));
+    readChapter->setObjectName(QStringLiteral("readChapter"));
     lst->addActions({n1, n2});
     lst->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(n1, &QAction::triggered, this, [this] { runCommand([this] { N1Click(); }); });
     connect(n2, &QAction::triggered, this, [this] { runCommand([this] { N2Click(); }); });
+    connect(readChapter, &QAction::triggered, this, [this] { runCommand([this] { readChapterClick(); }); });
 
     bx2 = group(main_panel, "bx2", QStringLiteral("下载方式"), 228, 30, 175, 103);
     mklst = button(bx2, "mklst", QStringLiteral("生成.LST文件"), 6, 18, 80, 25);
@@ -195,6 +199,14 @@ void TMain::buildOverlays()
     lbl1->setAlignment(Qt::AlignVCenter | Qt::AlignRight);
     downstop = make<QPushButton>(downs, "downstop", 364, 2, 39, 21);
     downstop->setText(QStringLiteral("停止"));
+    downread = make<QPushButton>(downs, "downread", 176, 1, 46, 15);
+    downread->setText(QStringLiteral("阅读"));
+    downread->setToolTip(QStringLiteral("阅读下载的第一话"));
+    downclose = make<ClickLabel>(downs, "downclose", 234, 0, 16, 16);
+    downclose->setText(QStringLiteral("×"));
+    downclose->setAlignment(Qt::AlignCenter);
+    downclose->setToolTip(QStringLiteral("关闭"));
+    downclose->setCursor(Qt::PointingHandCursor);
     downs->hide();
 }
 
@@ -261,6 +273,8 @@ void TMain::applyLook()
         QProgressBar::chunk { background: #2288cc; }
         #downs { background: #eef4fa; border-bottom: 1px solid #c5d2de; }
         #lbl2 { color: #1f6fa8; text-decoration: underline; }
+        #downclose { color: #5a6e82; font-size: 14px; }
+        #downclose:hover { color: #1f6fa8; }
     )"));
     assignCursors();
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -183,6 +184,10 @@ public slots:
     void trycn1LButtonUp();
     // Turns the about panel into the new-version notice.
     void showVersionNotice();
+    // The strip's "阅读" after a download: the reader on the first chapter the run stored.
+    void downreadClick();
+    // The chapter menu's "阅读本话": the reader on the chapter the menu was opened for.
+    void readChapterClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -240,6 +245,20 @@ private:
     void setChecks(bool on);
     // Opens the chapter list's menu there, when the list holds chapters.
     void popupChapterMenu(const QPoint& globalPos);
+
+    // Reading what the downloader stored (Unit1_reading.cpp). The run's chapters are kept from
+    // its start, so the strip and the menu find them by the records' own folder names.
+    void rememberRunChapters();
+    // The strip as the worker runs: full width, over the tabs.
+    void showRunStrip();
+    // The strip once the worker ended: after a finished run that stored a chapter it stays beside
+    // the tabs with "阅读" and the folder link until closed; otherwise it goes.
+    void endRunStrip(bool finished);
+    // The chapter of list row `row` as it stands on disk (native path), or "".
+    QString chapterOnDisk(int row) const;
+    // The first chapter of the last run that is on disk, or "".
+    QString firstRunChapter() const;
+    void openReader(const QString& path);
 
 public:
     // Controls, by their names. Created in the constructor, owned by the window.
@@ -322,6 +341,9 @@ public:
     QLabel* lbl1 = nullptr;
     ClickLabel* lbl2 = nullptr;
     QPushButton* downstop = nullptr;
+    QPushButton* downread = nullptr;
+    ClickLabel* downclose = nullptr;
+    QAction* readChapter = nullptr; // in pm
 
     QTimer* tmr1 = nullptr;
     QTimer* tmr2 = nullptr;
@@ -353,6 +375,9 @@ private:
         std::int64_t bytes = 0, bytesAtTick = 0, rate = 0;
     } m_totals;
     QTimer* m_rateTimer = nullptr; // once a second while the worker runs
+    // The last run's chapters (name and folder only) and where it stored them.
+    ChapterRecords m_runChapters;
+    std::string m_runSaveFolder, m_runTitle;
 
     bool m_TrayMinimized = false;
     bool m_closed = false;

@@ -105,9 +105,10 @@ void TMain::endDownload()
         return;
     m_worker.reset();
     m_rateTimer->stop();
-    if (!EndIfStopped(*this))
+    const bool stopped = EndIfStopped(*this);
+    if (!stopped)
         FinishDownload(*this);
-    downs->hide();
+    endRunStrip(!stopped);
     hideorshow->setEnabled(true);
     showExpanded();
     if (m_TrayMinimized)
@@ -123,6 +124,7 @@ void TMain::autodownClick()
     if (!m_worker)
         return;
     m_totals = {0, m_worker->linkCount()};
+    rememberRunChapters();
     if (!m_rateTimer) {
         m_rateTimer = new QTimer(this);
         m_rateTimer->setInterval(1000);
@@ -131,8 +133,7 @@ void TMain::autodownClick()
     m_rateTimer->start();
     showDownloadTotals();
     lbl2->clear();
-    downs->show();
-    downs->raise();
+    showRunStrip();
     hideorshow->setEnabled(false);
     setClientHeight(101);
     setTrayEnabled(true);

@@ -86,6 +86,8 @@ void TMain::connectHandlers()
     connect(about, &ClickLabel::pressed, this, command(&TMain::aboutMouseDown));
     connect(img2, &ClickLabel::pressed, this, command(&TMain::aboutMouseDown));
     connect(lbl2, &ClickLabel::clicked, this, command(&TMain::lbl2MouseUp));
+    connect(downread, &QPushButton::clicked, this, command(&TMain::downreadClick));
+    connect(downclose, &ClickLabel::clicked, downs, &QWidget::hide);
     connect(modlstpatch, &QPushButton::clicked, this, command(&TMain::modlstpatchClick));
     connect(Proxy_set, &QCheckBox::toggled, this, command(&TMain::Proxy_setClick));
     connect(uid, &QLineEdit::textChanged, this, command(&TMain::uidChange));
@@ -192,6 +194,11 @@ void TMain::popupChapterMenu(const QPoint& globalPos)
 {
     if (chapterListEmpty())
         return;
+    // The chapter under the mouse, else the current one (the menu opened from the title).
+    QListWidgetItem* item = lst->itemAt(lst->viewport()->mapFromGlobal(globalPos));
+    const QString path = chapterOnDisk(lst->row(item ? item : lst->currentItem()));
+    readChapter->setData(path);
+    readChapter->setEnabled(!path.isEmpty());
     pm->popup(globalPos);
 }
 

@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Program entry: the application, its title, the main window and the message loop.
+// Program entry: the application, its title, and the main window or the reader, and the message loop.
 #include "Unit1.h"
+#include "launchoptions.h"
+#include "readerwindow.h"
 
 #include "platform/sessionbus.h"
 
 #include <QApplication>
 #include <QProxyStyle>
+
+#include <cstdio>
 
 namespace {
 
@@ -32,8 +36,20 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("inkreel"));
     // Docks and taskbars match the window to the installed menu entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral(INKREEL_APP_ID));
-    QApplication::setStyle(new QuickTipStyle);
 
+    const LaunchOptions options = ParseLaunchOptions(QApplication::arguments());
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "inkreel: %s\n", qPrintable(options.error));
+        return 2;
+    }
+    // Only the reader: a chapter opened from the file manager or a terminal.
+    if (!options.readPath.isEmpty()) {
+        ReaderWindow reader(options.readPath);
+        reader.show();
+        return QApplication::exec();
+    }
+
+    QApplication::setStyle(new QuickTipStyle);
     TMain window;
     window.show();
     return QApplication::exec();

@@ -49,7 +49,8 @@ protected:
 
     bool downloadEnded()
     {
-        return !control<QWidget>("downs")->isVisible() &&
+        // The strip may stay beside the tabs to read what was stored, but offers no stop any more.
+        return !control<QWidget>("downstop")->isVisible() &&
                control<QLabel>("status")->text() == QStringLiteral("下载完成");
     }
 

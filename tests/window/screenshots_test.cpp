@@ -2,9 +2,14 @@
 // Pictures of every tab for looking at the window; runs only when INKREEL_SHOTS_DIR names a folder.
 #include "windowtesting.h"
 
+#include "platform/zipwriter.h"
+#include "readerwindow.h"
 #include "text/codepage.h"
 
+#include <QBuffer>
 #include <QLabel>
+#include <QPainter>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -74,6 +79,67 @@ TEST_F(Screenshots, EveryTab)
     control("downs")->hide();
     QTest::mouseDClick(control("hideorshow"), Qt::LeftButton);
     shoot("folded");
+}
+
+// A page of a sample comic: panels of soft gradients with a line of text each.
+std::string SamplePage(int number)
+{
+    QImage page(1000, 1500, QImage::Format_RGB32);
+    page.fill(QColor(0xfa, 0xf7, 0xf0));
+    QPainter painter(&page);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect panels[] = {{40, 40, 920, 520}, {40, 590, 440, 430}, {520, 590, 440, 430}, {40, 1050, 920, 410}};
+    int k = 0;
+    for (const QRect& panel : panels) {
+        QLinearGradient sky(panel.topLeft(), panel.bottomRight());
+        sky.setColorAt(0, QColor::fromHsv((number * 50 + k * 35) % 360, 70, 250));
+        sky.setColorAt(1, QColor::fromHsv((number * 50 + k * 35 + 40) % 360, 120, 200));
+        painter.fillRect(panel, sky);
+        painter.setPen(QPen(Qt::black, 5));
+        painter.drawRect(panel);
+        painter.setBrush(Qt::white);
+        painter.setPen(QPen(Qt::black, 3));
+        const QRect bubble(panel.left() + 30, panel.top() + 30, 300, 110);
+        painter.drawEllipse(bubble);
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setPixelSize(30);
+        painter.setFont(font);
+        painter.drawText(bubble, Qt::AlignCenter, k % 2 ? QStringLiteral("潮水来了！") : QStringLiteral("第%1页").arg(number));
+        painter.setBrush(Qt::NoBrush);
+        ++k;
+    }
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "JPEG", 90);
+    return bytes.toStdString();
+}
+
+TEST_F(Screenshots, Reader)
+{
+    const char* dir = std::getenv("INKREEL_SHOTS_DIR");
+    if (!dir)
+        GTEST_SKIP() << "set INKREEL_SHOTS_DIR to take the pictures";
+    const std::string chapter = home() + "/海边的图书馆_第3话.cbz";
+    ZipWriter zip(chapter);
+    zip.addBytes("ComicInfo.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                  "<ComicInfo><Title>第3话</Title><Series>海边的图书馆</Series></ComicInfo>");
+    for (int page = 1; page <= 24; ++page)
+        zip.addBytes(std::to_string(page) + ".jpg", SamplePage(page));
+    zip.close();
+    ReaderWindow reader(QString::fromStdString(chapter));
+    reader.resize(1000, 820);
+    reader.show();
+    QTest::keyClick(&reader, Qt::Key_Right);
+    QTest::keyClick(&reader, Qt::Key_Right);
+    ASSERT_TRUE(waitFor([&] { return reader.pageReady(2) && reader.view()->showsPage(); }));
+    waitFor([] { return false; }, 300);
+    // What the display shows, where there is one; the widget's own picture offscreen.
+    QPixmap shot = reader.screen()->grabWindow(reader.winId());
+    if (shot.isNull() || QGuiApplication::platformName() == QLatin1String("offscreen"))
+        shot = reader.grab();
+    EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/reader.png")));
 }
 
 } // namespace

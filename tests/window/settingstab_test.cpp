@@ -157,8 +157,9 @@ TEST_F(SettingsTabTest, TestButtonShowsAria2sVersionOrWhyThereIsNone)
         box("aria2_secret")->setText(QString::fromLatin1(row.secret));
         QTest::mouseClick(control<QPushButton>("aria2_test"), Qt::LeftButton);
         EXPECT_TRUE(answer->text().startsWith(row.shown)) << answer->text().toStdString() << " for " << row.secret;
-        if (row.tip)
+        if (row.tip) {
             EXPECT_TRUE(answer->toolTip().startsWith(QString::fromLatin1(row.tip))) << answer->toolTip().toStdString();
+        }
         EXPECT_TRUE(control<QPushButton>("aria2_test")->isEnabled());
     }
     EXPECT_TRUE(reportedErrors().isEmpty()) << reportedErrors().join(QStringLiteral("\n")).toStdString();

@@ -107,7 +107,6 @@ bool DownloadWorker::begin(size_t k, std::vector<std::unique_ptr<Active>>& activ
     start.number = picture.number;
     start.total = linkCount();
     start.pictureName = picture.name;
-    start.totalText = Gbk("下载总计: ") + number + " / " + total;
     start.currentText = Gbk("正在下载: ") + picture.name;
     start.trayTip = m_job.title + " [" + number + " / " + total + "]";
     m_listener.linkStarted(start);

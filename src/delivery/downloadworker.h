@@ -31,7 +31,6 @@ public:
         int number = 0;          // k, 1-based
         int total = 0;           // n
         std::string pictureName; // PictureFileName of the line
-        std::string totalText;   // lbl1: "下载总计: k / n"
         std::string currentText; // lbl2: "正在下载: " + picture name
         std::string trayTip;     // title + " [k / n]"
     };

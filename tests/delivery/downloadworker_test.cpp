@@ -60,7 +60,8 @@ TEST_F(DownloadWorkerTest, StoresEachPictureInItsChapterFolderWithoutTheQuery)
     EXPECT_EQ(sampleWeb().connections("downloads.inkreel.test"), 1);
 
     ASSERT_EQ(listener.starts.size(), 2u);
-    EXPECT_EQ(listener.starts[1].totalText, Gbk("下载总计: 2 / 2"));
+    EXPECT_EQ(listener.starts[1].number, 2);
+    EXPECT_EQ(listener.starts[1].total, 2);
     EXPECT_EQ(listener.starts[1].currentText, Gbk("正在下载: T_C_0002.jpg"));
     EXPECT_EQ(listener.starts[1].trayTip, "T [2 / 2]");
     ASSERT_FALSE(listener.progressTexts.empty());

@@ -109,42 +109,6 @@ TEST_F(Group6Test, IndexFaults)
 // picture stored byte for byte as the site serves it. (Site 22 goes through the command line.)
 TEST_F(Group6Test, NewestChapterDownloadsByteForByte)
 {
-    for (const std::string address : {"http://www.comic23.test/book/4410", "http://www.comic23.test/collection/detail/5512"}) {
-        sampleWeb().reset();
-        const TempFolder data;
-        const std::string save = data.path().string() + "/";
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.saveDir = save;
-        view.url = address;
-        ASSERT_TRUE(RunAnalysis(view)) << address;
-        view.tickChapter(0);
-
-        SiteDownloadSettings settings;
-        RecordingListener listener;
-        auto worker = StartDownload(view, settings, listener);
-        ASSERT_TRUE(worker) << address;
-        worker->wait();
-        // AllLinks holds each picture's address before "?/" and its file name.
-        TextList links;
-        for (const std::string& line : view.state().AllLinks)
-            links.push_back(line.substr(0, line.find("?/")));
-        FinishDownload(view);
-
-        std::vector<std::filesystem::path> stored;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(save + "down")) {
-            if (entry.is_regular_file())
-                stored.push_back(entry.path());
-        }
-        std::sort(stored.begin(), stored.end());
-        ASSERT_EQ(stored.size(), links.size()) << address;
-        ASSERT_GE(links.size(), 3u) << address;
-        HttpClient client;
-        client.setProxy("127.0.0.1", sampleWeb().port());
-        for (size_t k = 0; k < links.size(); ++k) {
-            std::string served;
-            client.get(links[k], served);
-            EXPECT_EQ(ReadFileBytes(stored[k]), served) << stored[k];
-        }
-    }
+    for (const std::string address : {"http://www.comic23.test/book/4410", "http://www.comic23.test/collection/detail/5512"})
+        ExpectNewestChapterStoredAsServed(address, 3);
 }

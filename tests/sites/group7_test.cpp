@@ -316,59 +316,10 @@ TEST_F(Group7Test, ChapterFaultsAreRetriedOrGiveNothing)
     }
 }
 
-namespace {
-
-// The bytes of every file below `folder`, sorted.
-std::vector<std::string> StoredFiles(const std::filesystem::path& folder)
-{
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        if (entry.is_regular_file())
-            files.push_back(ReadFileBytes(entry.path()));
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-} // namespace
-
 // The built-in downloader stores the newest chapter of every example byte for byte, sending the
 // Referer and cookie its pictures want.
 TEST_F(Group7Test, NewestChapterOfEachExampleDownloads)
 {
-    for (const int code : {25, 26, 27, 28}) {
-        sampleWeb().reset();
-        const TempFolder data;
-        const std::string save = data.path().string() + "/";
-        PlainMainView view(data.path().string());
-        view.ctx.useSampleWeb();
-        view.saveDir = save;
-        view.url = FindSite(code).example;
-        ASSERT_TRUE(RunAnalysis(view)) << view.url;
-        view.tickChapter(0);
-
-        SiteDownloadSettings settings;
-        RecordingListener listener;
-        auto worker = StartDownload(view, settings, listener);
-        ASSERT_TRUE(worker) << view.url;
-        worker->wait();
-        const TextList links = view.state().AllLinks;
-        FinishDownload(view);
-
-        // What the pictures are, asked for the same way.
-        HttpClient client;
-        client.setProxy("127.0.0.1", sampleWeb().port());
-        client.setReferer(view.state().LastUrl);
-        if (!view.state().PictureCookie.empty())
-            client.setCustomHeaders({"Cookie: " + view.state().PictureCookie});
-        std::vector<std::string> expected;
-        for (const std::string& line : links) {
-            std::string body;
-            ASSERT_NO_THROW(client.get(line.substr(0, line.find("?/")), body)) << line;
-            expected.push_back(body);
-        }
-        std::sort(expected.begin(), expected.end());
-        ASSERT_FALSE(expected.empty()) << view.url;
-        EXPECT_EQ(StoredFiles(save + "down"), expected) << view.url;
-    }
+    for (const int code : {25, 26, 27, 28})
+        ExpectNewestChapterStoredAsServed(FindSite(code).example);
 }

@@ -5,6 +5,7 @@
 
 #include "analysis/frame.h"
 #include "delivery/autodownload.h"
+#include "delivery/downloadtesting.h"
 #include "drivers/linkcollection.h"
 #include "drivers/scandriver.h"
 #include "sites/sites.h"
@@ -16,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -56,6 +59,53 @@ struct SiteDownloadSettings : DownloadSettings {
     int jobs() const override { return 4; }
     void setRenameOn() override {}
 };
+
+// Analyses `address`, downloads its newest chapter with the built-in downloader, and expects every
+// stored file to be a picture as the site serves it, asked for with the Referer and cookie the
+// chapter's pictures want; at least `fewest` of them.
+inline void ExpectNewestChapterStoredAsServed(const std::string& address, size_t fewest = 1)
+{
+    SCOPED_TRACE(address);
+    sampleWeb().reset();
+    const TempFolder data;
+    const std::string save = data.path().string() + "/";
+    PlainMainView view(data.path().string());
+    view.ctx.useSampleWeb();
+    view.saveDir = save;
+    view.url = address;
+    ASSERT_TRUE(RunAnalysis(view));
+    view.tickChapter(0);
+
+    SiteDownloadSettings settings;
+    RecordingListener listener;
+    auto worker = StartDownload(view, settings, listener);
+    ASSERT_TRUE(worker);
+    worker->wait();
+    const TextList links = view.state().AllLinks;
+    FinishDownload(view);
+
+    HttpClient client;
+    client.setProxy("127.0.0.1", sampleWeb().port());
+    client.setReferer(view.state().LastUrl);
+    if (!view.state().PictureCookie.empty())
+        client.setCustomHeaders({"Cookie: " + view.state().PictureCookie});
+    std::vector<std::string> served;
+    for (const std::string& line : links) {
+        std::string body;
+        // AllLinks holds each picture's address before "?/" and its file name.
+        ASSERT_NO_THROW(client.get(line.substr(0, line.find("?/")), body)) << line;
+        served.push_back(body);
+    }
+    std::vector<std::string> stored;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(save + "down")) {
+        if (entry.is_regular_file())
+            stored.push_back(ReadFileBytes(entry.path()));
+    }
+    std::sort(served.begin(), served.end());
+    std::sort(stored.begin(), stored.end());
+    ASSERT_GE(served.size(), fewest);
+    EXPECT_EQ(stored, served);
+}
 
 inline TextList Joined(TextList first, const TextList& second)
 {

@@ -9,6 +9,7 @@
 #include "text/gbk.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 
 namespace {
@@ -98,7 +99,7 @@ void DownloadWorker::makeFolders(const std::string& folder)
     m_madeFolders.push_back(folder);
 }
 
-bool DownloadWorker::begin(size_t k, std::vector<std::unique_ptr<Active>>& active)
+bool DownloadWorker::begin(size_t k, const std::string& host, std::vector<std::unique_ptr<Active>>& active)
 {
     DownloadPicture picture = m_pictures[k];
     const std::string number = std::to_string(picture.number);
@@ -117,7 +118,7 @@ bool DownloadWorker::begin(size_t k, std::vector<std::unique_ptr<Active>>& activ
         picture.place.folder = m_layout.comicFolder();
     }
     auto entry = std::make_unique<Active>();
-    entry->host = HostOf(picture.address);
+    entry->host = host;
     PictureFetch::Events events;
     events.received = [this](std::int64_t bytes) { m_listener.bytesReceived(bytes); };
     events.percent = [this](int percent, const std::string& text) { m_listener.transferProgress(percent, text); };
@@ -151,9 +152,14 @@ void DownloadWorker::end(Active& active, bool stored)
 
 void DownloadWorker::run()
 {
-    std::vector<size_t> waiting(m_pictures.size());
-    for (size_t k = 0; k < waiting.size(); ++k)
+    // Taken from near its front: a deque moves only what stands before the picture taken.
+    std::deque<size_t> waiting(m_pictures.size());
+    // Each picture's host, found once: the look-ahead below runs at every wake of the transfers.
+    std::vector<std::string> hosts(m_pictures.size());
+    for (size_t k = 0; k < waiting.size(); ++k) {
         waiting[k] = k;
+        hosts[k] = HostOf(m_pictures[k].address);
+    }
     std::vector<std::unique_ptr<Active>> active;
     // Pictures complete but not yet stored: the next requests go out first, so the server works
     // while the files are closed and renamed.
@@ -163,14 +169,14 @@ void DownloadWorker::run()
     while (!m_abort) {
         // New pictures in list order, as the jobs and their hosts allow.
         for (size_t w = 0; w < waiting.size() && w < kLookAhead && active.size() < static_cast<size_t>(m_job.jobs);) {
-            const std::string host = HostOf(m_pictures[waiting[w]].address);
+            const std::string& host = hosts[waiting[w]];
             if (perHost[host] >= kHostConnections) {
                 ++w;
                 continue;
             }
             const size_t k = waiting[w];
             waiting.erase(waiting.begin() + static_cast<std::ptrdiff_t>(w));
-            if (begin(k, active))
+            if (begin(k, host, active))
                 ++perHost[host];
         }
         const auto now = PictureFetch::Clock::now();

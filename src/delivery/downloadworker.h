@@ -93,7 +93,7 @@ private:
 
     void run();
     // Starts picture `k` (0-based); false when it ended at once (no place to write it).
-    bool begin(size_t k, std::vector<std::unique_ptr<Active>>& active);
+    bool begin(size_t k, const std::string& host, std::vector<std::unique_ptr<Active>>& active);
     void end(Active& active, bool stored);
     void makeFolders(const std::string& folder);
 

@@ -242,7 +242,3 @@ void Transfers::wakeup()
     curl_multi_wakeup(m_impl->multi);
 }
 
-size_t Transfers::running() const
-{
-    return m_impl->transfers.size();
-}

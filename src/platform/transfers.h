@@ -73,7 +73,6 @@ public:
     void send();
     // Makes a waiting run() return; safe from any thread.
     void wakeup();
-    size_t running() const;
 
 private:
     struct Impl;

@@ -37,7 +37,6 @@ public:
     QString chapterPath() const { return QString::fromStdString(m_path); }
     int page() const { return m_page; }
     int pageCount() const;
-    FitMode fitMode() const { return m_mode; }
     bool rightToLeft() const { return m_rightToLeft; }
     ReaderView* view() const { return m_view; }
     // True when page `page` is decoded for the view as it is now.

@@ -3,11 +3,13 @@
 // turning, right to left, the place kept, a broken picture and a damaged archive; its ways in
 // from the command line and from the main window after a download from the sample sites.
 #include "launchoptions.h"
+#include "pagedecoder.h"
 #include "pagefit.h"
 #include "readerwindow.h"
 #include "windowtesting.h"
 
 #include "platform/zipwriter.h"
+#include "reading/chapterpages.h"
 #include "text/codepage.h"
 #include "text/trim.h"
 
@@ -298,6 +300,24 @@ TEST(ReaderLaunch, TheCommandLineOpensTheReaderOnOneChapter)
         EXPECT_EQ(options.readPath, row.readPath) << row.arguments.join(' ').toStdString();
         EXPECT_EQ(!options.error.isEmpty(), row.error) << row.arguments.join(' ').toStdString();
     }
+}
+
+// Paging through a chapter: the page shown, the two after it and the one before are made
+// ready, and never more than eight pages stay decoded.
+TEST_F(ReaderTest, TheDecoderKeepsThePagesAroundTheOneShownAndNoMore)
+{
+    PageDecoder decoder(ChapterPages::Open(folderChapter("c1", 14)));
+    const PageTarget target{FitMode::Page, QSize(200, 300), 1.0};
+    for (int page = 0; page < 14; ++page) {
+        decoder.show(page, target);
+        for (const int near : {page - 1, page, page + 1, page + 2}) {
+            if (near >= 0 && near < 14)
+                QTRY_VERIFY2(decoder.ready(near), qPrintable(QStringLiteral("page %1 near %2").arg(near).arg(page)));
+        }
+        EXPECT_LE(decoder.keptCount(), PageDecoder::kKept) << "at page " << page;
+    }
+    EXPECT_EQ(decoder.keptCount(), PageDecoder::kKept) << "paging through leaves the cache full, not fuller";
+    EXPECT_EQ(decoder.ready(0), nullptr) << "the page farthest from the one shown went first";
 }
 
 TEST(ReaderFit, PagesAreScaledForTheModeTheViewAndItsPixelRatio)

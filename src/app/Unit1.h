@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -372,8 +373,9 @@ private:
     // started says nothing of how far the download is.
     struct DownloadTotals {
         int done = 0, all = 0;
-        std::int64_t bytes = 0, bytesAtTick = 0, rate = 0;
+        std::int64_t bytesAtTick = 0, rate = 0;
     } m_totals;
+    std::atomic<std::int64_t> m_bytesReceived{0}; // added to by the worker's thread
     QTimer* m_rateTimer = nullptr; // once a second while the worker runs
     // The last run's chapters (name and folder only) and where it stored them.
     ChapterRecords m_runChapters;

@@ -74,13 +74,16 @@ void TMain::linkFinished(const LinkEnd&)
 
 void TMain::bytesReceived(std::int64_t count)
 {
-    QMetaObject::invokeMethod(this, [this, count] { m_totals.bytes += count; }, Qt::QueuedConnection);
+    // Counted where it happens and read by the strip: a queued call per piece received would
+    // flood the window's thread on a fast connection.
+    m_bytesReceived.fetch_add(count, std::memory_order_relaxed);
 }
 
 void TMain::rateTick()
 {
-    m_totals.rate = m_totals.bytes - m_totals.bytesAtTick;
-    m_totals.bytesAtTick = m_totals.bytes;
+    const std::int64_t bytes = m_bytesReceived.load(std::memory_order_relaxed);
+    m_totals.rate = bytes - m_totals.bytesAtTick;
+    m_totals.bytesAtTick = bytes;
     showDownloadTotals();
 }
 
@@ -89,7 +92,7 @@ void TMain::showDownloadTotals()
     lbl1->setText(QStringLiteral("下载总计: %1 / %2  %3  %4/s")
                       .arg(m_totals.done)
                       .arg(m_totals.all)
-                      .arg(QString::fromStdString(SizeText(static_cast<double>(m_totals.bytes))),
+                      .arg(QString::fromStdString(SizeText(static_cast<double>(m_bytesReceived.load(std::memory_order_relaxed)))),
                            QString::fromStdString(SizeText(static_cast<double>(m_totals.rate)))));
 }
 
@@ -120,6 +123,8 @@ void TMain::endDownload()
 void TMain::autodownClick()
 {
     DownloadControls settings(Skipdown, ErrorMax, downjobs, renameset, savecbz);
+    // Before the worker starts: it counts from its first piece.
+    m_bytesReceived = 0;
     m_worker = StartDownload(*this, settings, *this);
     if (!m_worker)
         return;
